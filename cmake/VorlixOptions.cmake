@@ -1,0 +1,18 @@
+# Compiler flags shared by every target of the project.
+add_compile_options(-Wall -Wextra)
+if(VORLIX_WERROR)
+  add_compile_options(-Werror)
+endif()
+if(VORLIX_M32)
+  add_compile_options(-m32)
+  add_link_options(-m32)
+endif()
+if(VORLIX_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all
+                      -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+if(VORLIX_TSAN)
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+endif()

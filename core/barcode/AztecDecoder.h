@@ -1,0 +1,50 @@
+// Decoding of a sampled symbol (ISO/IEC 24778): mode message, data layers,
+// codeword correction and character translation. All members are static.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/barcode/BarCode.h"
+#include "core/common/BitCyclicArray.h"
+
+namespace AztecCore {
+namespace Barcode {
+
+class AztecDecoder {
+public:
+    AztecDecoder() = delete;
+
+    // Ring of 40 (compact) or 56 (full-range) bits as sampled, position 0 at
+    // the top-left corner module, clockwise. Sets rotation, mirroring, layers
+    // and data codewords of the record on success. The ring is borrowed.
+    static bool processBullsEyeData(BarCode* record, Common::BitCyclicArray* ring, bool skipOrientation);
+    static void correctAztecMode(Common::BitCyclicArray* bits, bool compact);
+
+    // Module grid [x][y] of the whole symbol (borrowed). New message bytes
+    // (caller deletes) or nullptr.
+    static std::vector<unsigned char>* readModules(BarCode* record,
+                                                   std::vector<std::vector<bool>*>* grid);
+    // New data bit sequence (caller deletes) or nullptr; throws
+    // ReedSolomonException or IllegalSymbolException.
+    static Common::BitCyclicArray* correctAztecData(Common::BitCyclicArray* bits, BarCode* record,
+                                                    int& corrected);
+    static std::vector<int> bits2Ints(Common::BitCyclicArray* bits, int start, int n, int w);
+    static int ints2Bits(std::vector<int>& values, int n, int w, Common::BitCyclicArray*& bits);
+    static int extractInt(Common::BitCyclicArray* bits, int& position, int w);
+    // New message bytes (caller deletes).
+    static std::vector<unsigned char>* translateFromBinaryStream(Common::BitCyclicArray* bits);
+
+    static const int tabU[32];
+    static const int tabL[32];
+    static const int tabM[32];
+    static const int tabP[32];
+    static const int tabD[16];
+
+    // Codewords corrected by the latest successful data read on this thread.
+    static thread_local int bugCounter;
+    static std::string bugRate;
+};
+
+}  // namespace Barcode
+}  // namespace AztecCore

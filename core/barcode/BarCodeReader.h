@@ -1,0 +1,126 @@
+// The locating and sampling engine. The image processor hands it one frame
+// (setGray) and drives its stages over one symbol record: centre finding,
+// bullseye corners, mode-message ring, reference grid, module grid. The
+// stages share the engine's members below as well as the record.
+//
+// Pixel convention: x to the right from the left edge, y downwards from the
+// top row. In the four-level image `mono` a pixel is dark below 128; a read
+// outside an image yields 999999999 and so counts as light.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <queue>
+#include <vector>
+
+#include "core/barcode/BarCode.h"
+#include "core/common/BitCyclicArray.h"
+#include "core/image/GrayBuf.h"
+#include "core/math/PointF.h"
+#include "core/math/PointI.h"
+#include "core/math/Transformation.h"
+
+namespace AztecCore {
+namespace Barcode {
+
+class BarCodeReader {
+public:
+    BarCodeReader();
+    ~BarCodeReader();
+    BarCodeReader(const BarCodeReader&) = delete;
+    BarCodeReader& operator=(const BarCodeReader&) = delete;
+
+    // ---- state and local binarization -------------------------------------
+    // Takes a private deep copy of the frame (borrowed; need not outlive the call).
+    void setGray(Image::GrayBuf* frame);
+    void calcMonoParamsSimple(std::shared_ptr<Image::GrayBuf> image, int x0, int y0, int x1, int y1,
+                              unsigned int& low, unsigned int& middle, unsigned int& high);
+    void calcMono(std::shared_ptr<Image::GrayBuf> image, int x0, int y0, int x1, int y1,
+                  unsigned int low, unsigned int middle, unsigned int high);
+
+    // ---- region labelling and flood fill ----------------------------------
+    void floodFillFastDark(int x, int y);
+    void floodFillFastLight(int x, int y);
+    void floodFillFastLightMM(int x, int y);
+    void floodFillFastDark_inter(int x, int y);
+    void floodFillFastLight_inter(int x, int y);
+    void floodFillFastLightMM_inter(int x, int y);
+    void floodFillFastAddSeed(int x, int y);
+    int labelizeRegions(std::shared_ptr<Image::GrayBuf> source, int x0, int y0, int x1, int y1,
+                        std::shared_ptr<Image::GrayBuf> labelImage);
+
+    // ---- centre finding ---------------------------------------------------
+    // New list with one new record at the frame centre; the caller deletes both.
+    std::vector<BarCode*>* findBarcodeSimple();
+    Math::PointF findSymbolCenter(BarCode* record, Math::PointI start);
+    Math::PointF findSymbolCenter_noff(BarCode* record, Math::PointI start);
+
+    // ---- bullseye corners -------------------------------------------------
+    bool findBullsEyeCorners(BarCode* record, bool full);
+    void finetuneBullsEyeCorners(BarCode* record);
+    void calcBullsEyeBB(BarCode* record);
+
+    // ---- mode-message sampling --------------------------------------------
+    void setTransform(Math::PointF m1, Math::PointF m2, Math::PointF m3, Math::PointF m4,
+                      Math::PointF i1, Math::PointF i2, Math::PointF i3, Math::PointF i4);
+    unsigned int getPixel(double x, double y);
+    unsigned int getModule(double x, double y);
+    unsigned int getModuleCompact(double x, double y);
+    void grayData2RawData(std::vector<unsigned int>* samples, Common::BitCyclicArray*& bits,
+                          float ratio);
+    bool readBullsEyeData(BarCode* record, double scale);
+    bool readBullsEye(BarCode* record, Math::PointI start);
+    bool readBullsEye(BarCode* record);
+    // New image (caller deletes): copy of the bullseye's bounding box.
+    Image::GrayBuf* getBullsEyeImage(BarCode* record);
+
+    // ---- reference grid ---------------------------------------------------
+    bool findReferenceGridCompact(BarCode* record);
+    bool findReferenceGridFullrange(BarCode* record);
+    void findReferenceModule(int x, int y, bool refine, Math::PointF& result);
+    void findReferenceGridCell(BarCode* record, int i, int j, int di, int dj);
+    double calcVPhaseFilter(int x, int y);
+    double calcHPhaseFilter(int x, int y);
+    int processPhaseFilter2(std::vector<int>* samples, int period);
+    int analizePhaseFilter(std::vector<int>* scores, int period);
+
+    // ---- module grid reading ----------------------------------------------
+    using ModuleGrid = std::vector<std::vector<unsigned int>*>;
+    using BitGrid = std::vector<std::vector<bool>*>;
+    // New message bytes (caller deletes) or nullptr.
+    std::vector<unsigned char>* readModules(BarCode* record);
+    // New bit grid [x][y] (caller deletes it and its rows) or nullptr.
+    BitGrid* readBitGrid(BarCode* record);
+    void readDataFromGridCell(BarCode* record, int i, int j, ModuleGrid* grid, int x0, int y0);
+    // New square crop around the symbol (caller deletes); not valid when the
+    // corners give no sensible size.
+    Image::GrayBuf* getSymbolImage(BarCode* record);
+
+    // ---- shared state (see the stages above for who writes what) ----------
+    std::unique_ptr<Image::GrayBuf> symbolImage;  // one pixel per module
+    Math::PointI extremePoints[4];  // 0 top right, 1 bottom right, 2 bottom left, 3 top left
+    int extremeDist2[4];
+    Math::PointF samplePoint;
+    Math::PointF sampleImagePoint;
+    std::shared_ptr<Image::GrayBuf> gray;
+    std::shared_ptr<Image::GrayBuf> mono;
+    std::shared_ptr<Image::GrayBuf> labels;
+    int64_t fillSumX;  // 64-bit: a large window passes 2^31
+    int64_t fillSumY;
+    int fillCount;
+    int fillLimit;
+    int roiLeft, roiRight, roiTop, roiBottom;
+    std::queue<int> seedX;
+    std::queue<int> seedY;
+    int fillCentreX, fillCentreY;
+    std::shared_ptr<std::vector<unsigned int>> labelTable;
+    Math::Transformation transform;
+    int fullrangeGridCalls;
+
+    // dark test on `mono`; false outside the image
+    bool _isDark(int x, int y) const;
+    bool _isModuleDark(ModuleGrid* grid, int x, int y) const;
+};
+
+}  // namespace Barcode
+}  // namespace AztecCore

@@ -1,0 +1,84 @@
+#include "core/barcode/ImageProcessor.h"
+
+#include "core/barcode/AztecDecoder.h"
+#include "core/barcode/BarCodeFinder.h"
+
+namespace AztecCore {
+namespace Barcode {
+namespace {
+
+// Deletes the records of a candidate list and the list on every path.
+struct CandidateList {
+    std::vector<BarCode*>* list;
+    explicit CandidateList(std::vector<BarCode*>* l) : list(l) {}
+    ~CandidateList() {
+        if (!list) return;
+        for (BarCode* r : *list) delete r;
+        delete list;
+    }
+    CandidateList(const CandidateList&) = delete;
+    CandidateList& operator=(const CandidateList&) = delete;
+};
+
+}  // namespace
+
+ImageProcessor::ImageProcessor()
+    : finder(std::make_unique<BarCodeFinder>()),
+      engine(std::make_unique<BarCodeReader>()),
+      workGray(std::make_unique<Image::GrayBuf>()) {}
+
+ImageProcessor::~ImageProcessor() = default;
+
+int ImageProcessor::readAztecCamera(Image::GrayBuf* image, std::string& status) {
+    int result = 0;
+    message.clear();
+    engine->setGray(image);
+    CandidateList candidates(engine->findBarcodeSimple());
+    BarCode* record = (*candidates.list)[0];
+    if (engine->readBullsEye(record)) {
+        result = 1;
+        status = "Detected barcode area " + _aztecInfo(record);
+        std::unique_ptr<std::vector<unsigned char>> bytes(engine->readModules(record));
+        if (bytes) {
+            result = 2;
+            status = "Read data " + _aztecInfo(record) + "\n #err=" +
+                     std::to_string(AztecDecoder::bugCounter);
+            message = *bytes;
+        }
+    } else {
+        status = "Aztec code detected. The image quality does not allow for reading the data. " +
+                 _aztecInfo(record);
+    }
+    return result;
+}
+
+std::string ImageProcessor::_aztecInfo(BarCode* r) {
+    const int divisor = r->C_w() > 0 ? r->C_w() : 1;
+    return "(" + _subtype2string(r->subtype) + " " + _rot2string(r->rotation) +
+           _mirror2string(r->mirrored) + " L: " + std::to_string(r->getL()) +
+           " D: " + std::to_string(r->dataCodewords * r->B()) +
+           " ECC: " + std::to_string(r->K() * 100 / divisor) + "%)";
+}
+
+std::string ImageProcessor::_subtype2string(const AztecSubtype& s) {
+    switch (s) {
+        case AztecCompact: return "C";
+        case AztecFullrange: return "F";
+        default: return "?";
+    }
+}
+
+std::string ImageProcessor::_rot2string(const Rotation& r) {
+    switch (static_cast<int>(r)) {
+        case 0: return "0'";
+        case 1: return "90'";
+        case 2: return "180'";
+        case 3: return "270'";
+        default: return "?'";
+    }
+}
+
+std::string ImageProcessor::_mirror2string(bool mirrored) { return mirrored ? "M" : ""; }
+
+}  // namespace Barcode
+}  // namespace AztecCore

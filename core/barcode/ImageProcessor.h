@@ -1,0 +1,62 @@
+// One recognition attempt on one frame: drives the engine through the
+// bullseye stage and the data stage, writes a status text and keeps the
+// decoded message. Result codes: 0 no symbol read, 1 mode message read but
+// no data, 2 data read.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/barcode/BarCode.h"
+#include "core/barcode/BarCodeReader.h"
+#include "core/image/GrayBuf.h"
+
+namespace AztecCore {
+namespace Image {
+class RGBBuf;
+}
+namespace Barcode {
+
+class BarCodeFinder;
+
+class ImageProcessor {
+public:
+    ImageProcessor();
+    ~ImageProcessor();
+    ImageProcessor(const ImageProcessor&) = delete;
+    ImageProcessor& operator=(const ImageProcessor&) = delete;
+
+    // Gray camera frame (borrowed). Exceptions of the stages pass through.
+    int readAztecCamera(Image::GrayBuf* image, std::string& status);
+    // Colour camera frame (borrowed): gray conversion, then the gray path.
+    int readAztecCamera(Image::RGBBuf* image, std::string& status);
+    // Whole photograph (borrowed): candidate search and enlarged crops.
+    int readAztecPhoto(Image::RGBBuf* image, std::string& status);
+    // New message bytes (caller deletes) or nullptr; `found` tells whether a
+    // bullseye was seen. The image is borrowed.
+    std::vector<unsigned char>* readAztecSymbol(Image::GrayBuf* image, bool& found);
+
+    std::vector<unsigned char> getMessage() const { return message; }
+    std::string getMessageString() const { return std::string(message.begin(), message.end()); }
+
+    // Whether the extra search pass may run after the specified one fails.
+    void setSecondPass(bool on) { secondPass = on; }
+
+private:
+    std::string _aztecInfo(BarCode* record);
+    std::string _subtype2string(const AztecSubtype& s);
+    std::string _rot2string(const Rotation& r);
+    std::string _mirror2string(bool mirrored);
+    void _scaleSearch(Image::GrayBuf* crop, std::string& note, int& readCount, bool& sawBullseye);
+
+    int maxSide = 4000;
+    std::unique_ptr<BarCodeFinder> finder;
+    std::unique_ptr<BarCodeReader> engine;
+    std::unique_ptr<Image::GrayBuf> workGray;
+    std::vector<unsigned char> message;
+    bool secondPass = true;
+};
+
+}  // namespace Barcode
+}  // namespace AztecCore

@@ -1,0 +1,67 @@
+#include "core/image/GrayBuf.h"
+
+#include <stdexcept>
+#include <string>
+
+namespace AztecCore {
+namespace Image {
+namespace {
+
+long long pixelCount(int width, int height) {
+    return width > 0 && height > 0 ? static_cast<long long>(width) * height : 0;
+}
+
+}  // namespace
+
+GrayBuf::GrayBuf() : channel(std::make_unique<Channel32>()) {}
+
+GrayBuf::GrayBuf(const GrayBuf* other)
+    : channel(std::make_unique<Channel32>(other->channel.get())),
+      width(other->width),
+      height(other->height) {}
+
+GrayBuf::GrayBuf(const std::vector<unsigned char>& frame, int w, int h)
+    : channel(std::make_unique<Channel32>()) {
+    const long long needed = pixelCount(w, h);
+    if (static_cast<unsigned long long>(needed) > frame.size())
+        throw std::invalid_argument("GrayBuf: frame holds " + std::to_string(frame.size()) +
+                                    " bytes, " + std::to_string(w) + " x " + std::to_string(h) +
+                                    " needs " + std::to_string(needed));
+    setSize(w, h);
+    fill(frame.data());
+}
+
+GrayBuf::GrayBuf(const unsigned char* frame, int w, int h) : channel(std::make_unique<Channel32>()) {
+    if (frame == nullptr && pixelCount(w, h) > 0)
+        throw std::invalid_argument("GrayBuf: null frame for " + std::to_string(w) + " x " +
+                                    std::to_string(h));
+    setSize(w, h);
+    fill(frame);
+}
+
+GrayBuf::~GrayBuf() = default;
+
+void GrayBuf::fill(const unsigned char* frame) {
+    size_t i = 0;
+    for (int y = 0; y < height; ++y) {
+        channel->selectRow(y);
+        for (int x = 0; x < width; ++x) channel->rowPut(x, frame[i++]);
+    }
+}
+
+void GrayBuf::setSize(int w, int h) {
+    if (w == width && h == height) return;
+    channel->setSize(w, h);
+    width = w;
+    height = h;
+}
+
+void GrayBuf::clear(unsigned int v) {
+    for (int y = 0; y < height; ++y) {
+        channel->selectRow(y);
+        for (int x = 0; x < width; ++x) channel->rowPut(x, v);
+    }
+}
+
+}  // namespace Image
+}  // namespace AztecCore

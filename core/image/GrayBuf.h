@@ -1,0 +1,82 @@
+// Gray image of width x height pixels, one byte per pixel in storage and
+// 32-bit unsigned values at the interface (stored modulo 256).
+//
+//   (0,0) ----> x
+//     |
+//     v  y        pixel (x, y) is cell x + y * width of the plane
+//
+// Reading outside the image yields 999999999, a value above every pixel, so a
+// darker-than test treats every point outside as light; writing outside is
+// ignored.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "core/image/Channel32.h"
+
+namespace AztecCore {
+namespace Image {
+
+class RGBBuf;
+
+class GrayBuf {
+public:
+    static constexpr unsigned int outside = 999999999u;
+
+    GrayBuf();                                // empty: 0 x 0
+    explicit GrayBuf(const GrayBuf* other);   // deep copy
+    // Image of the first width * height bytes of a row-major frame without
+    // padding. std::invalid_argument when the frame holds fewer bytes; a
+    // negative width or height gives an empty image.
+    GrayBuf(const std::vector<unsigned char>& frame, int width, int height);
+    // The same from a pointer the caller vouches for (width * height bytes);
+    // std::invalid_argument for a null pointer with a non-empty size.
+    GrayBuf(const unsigned char* frame, int width, int height);
+    ~GrayBuf();
+    GrayBuf(const GrayBuf&) = delete;
+    GrayBuf& operator=(const GrayBuf&) = delete;
+
+    // Cells keep their linear positions (content re-wraps with the new
+    // width); new cells are 0. Call clear() for a clean image.
+    void setSize(int w, int h);
+
+    unsigned int get(int x, int y) const {
+        if (x < 0 || y < 0 || x >= width || y >= height) return outside;
+        return channel->get(x, y);
+    }
+    void set(int x, int y, unsigned int v) {
+        if (x < 0 || y < 0 || x >= width || y >= height) return;
+        channel->set(x, y, v);
+    }
+    bool isValid() const { return width > 0 && height > 0; }
+    void clear(unsigned int v);
+
+    int getWidth() const { return width; }
+    int getHeight() const { return height; }
+
+    // Colour conversion, contrast stretch and the edge-moving resampler.
+    void fromBuf(const RGBBuf* rgb);
+    void normalize();
+    void resampleBinaryImage(const GrayBuf* source);
+    void initResample(int n);
+    void resampleRow(const GrayBuf* source, GrayBuf* destination, int y);
+    void resampleCol(const GrayBuf* source, GrayBuf* destination, int x);
+    int resampleProcessData();
+
+    std::unique_ptr<Channel32> channel;  // public: row scans use the plane directly
+
+private:
+    void fill(const unsigned char* frame);
+
+    int width = 0;
+    int height = 0;
+    // resampling state
+    int resampleLength = 0;
+    std::unique_ptr<std::vector<int>> differences;
+    std::unique_ptr<std::vector<float>> edgePositions;
+    std::unique_ptr<std::vector<int>> edgeSteps;
+};
+
+}  // namespace Image
+}  // namespace AztecCore

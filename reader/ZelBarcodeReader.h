@@ -1,0 +1,39 @@
+// vorlix: reads Aztec Code symbols from gray camera frames.
+//
+// A frame is one byte per pixel, row after row from the top, each row `width`
+// bytes from the left, without padding. Only the first width * height bytes
+// are read, so a camera frame whose luminance plane comes first can be passed
+// whole.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#if defined(_WIN32)
+#define VORLIX_API
+#else
+#define VORLIX_API __attribute__((visibility("default")))
+#endif
+
+namespace ZELBarcodeReader {
+
+class VORLIX_API ZelBarcodeReader {
+public:
+    virtual ~ZelBarcodeReader() {}
+
+    // The message of the symbol nearest the frame centre, its bytes one char
+    // each; empty when nothing was read. A frame shorter than width * height
+    // raises std::invalid_argument; a width or height of 0 or less gives an
+    // empty result.
+    virtual std::string recognize(const std::vector<unsigned char>& frame, int width, int height) = 0;
+    // The same message as bytes.
+    virtual std::vector<unsigned char> recognizeRawData(const std::vector<unsigned char>& frame,
+                                                        int width, int height) = 0;
+
+    // A new reader. Readers hold no state; one reader may serve any number
+    // of frames, and readers on different threads are independent.
+    static std::shared_ptr<ZelBarcodeReader> create();
+};
+
+}  // namespace ZELBarcodeReader

@@ -1,0 +1,136 @@
+#include "tests/support/FrameRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+
+namespace vorlix_test {
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+// Module space (relative to the symbol centre) -> image, as a pinhole view of
+// a plane turned by tiltX/tiltY and rotated by angle in the image plane.
+struct View {
+    double cx, cy, scale, ca, sa;
+    double cax, sax, cay, say;  // tilt angles
+    double focal;               // in modules
+
+    void map(double u, double v, double& x, double& y) const {
+        // in-plane rotation
+        double ru = u * ca - v * sa;
+        double rv = u * sa + v * ca;
+        // tilt: rotate the plane about the y axis, then about the x axis
+        double X = ru * cax;
+        double Z = ru * sax;
+        double Y = rv * cay;
+        Z += rv * say;
+        double w = focal / (focal + Z);
+        x = cx + scale * X * w;
+        y = cy + scale * Y * w;
+    }
+};
+
+View makeView(const RenderOptions& o) {
+    View v;
+    v.cx = o.width / 2.0 + o.offsetX;
+    v.cy = o.height / 2.0 + o.offsetY;
+    v.scale = o.moduleSize;
+    v.ca = std::cos(o.angleDeg * kPi / 180.0);
+    v.sa = std::sin(o.angleDeg * kPi / 180.0);
+    v.cax = std::cos(o.tiltX * kPi / 180.0);
+    v.sax = std::sin(o.tiltX * kPi / 180.0);
+    v.cay = std::cos(o.tiltY * kPi / 180.0);
+    v.say = std::sin(o.tiltY * kPi / 180.0);
+    v.focal = 4.0 * 151;  // camera about four large symbols away
+    return v;
+}
+
+// Inverse of View::map by Newton iteration (the map is smooth and nearly affine).
+void invert(const View& v, double x, double y, double& u, double& w) {
+    u = ((x - v.cx) * v.ca + (y - v.cy) * v.sa) / v.scale;
+    w = (-(x - v.cx) * v.sa + (y - v.cy) * v.ca) / v.scale;
+    for (int it = 0; it < 8; ++it) {
+        double px, py, pxu, pyu, pxv, pyv;
+        const double h = 1e-3;
+        v.map(u, w, px, py);
+        v.map(u + h, w, pxu, pyu);
+        v.map(u, w + h, pxv, pyv);
+        double j11 = (pxu - px) / h, j21 = (pyu - py) / h;
+        double j12 = (pxv - px) / h, j22 = (pyv - py) / h;
+        double det = j11 * j22 - j12 * j21;
+        if (std::fabs(det) < 1e-12) break;
+        double ex = x - px, ey = y - py;
+        u += (j22 * ex - j12 * ey) / det;
+        w += (-j21 * ex + j11 * ey) / det;
+        if (std::fabs(ex) + std::fabs(ey) < 1e-9) break;
+    }
+}
+
+void gaussianBlur(std::vector<double>& img, int W, int H, double sigma) {
+    int r = static_cast<int>(std::ceil(sigma * 3));
+    std::vector<double> k(2 * r + 1);
+    double sum = 0;
+    for (int i = -r; i <= r; ++i) sum += k[i + r] = std::exp(-(i * i) / (2 * sigma * sigma));
+    for (double& x : k) x /= sum;
+    std::vector<double> tmp(img.size());
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            double s = 0;
+            for (int i = -r; i <= r; ++i) s += k[i + r] * img[y * W + std::clamp(x + i, 0, W - 1)];
+            tmp[y * W + x] = s;
+        }
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            double s = 0;
+            for (int i = -r; i <= r; ++i) s += k[i + r] * tmp[std::clamp(y + i, 0, H - 1) * W + x];
+            img[y * W + x] = s;
+        }
+}
+
+}  // namespace
+
+void moduleToImage(const ModuleMatrix&, const RenderOptions& o, double u, double v, double& x,
+                   double& y) {
+    makeView(o).map(u, v, x, y);
+}
+
+std::vector<uint8_t> renderFrame(const ModuleMatrix& m, const RenderOptions& o) {
+    const View view = makeView(o);
+    const int W = o.width, H = o.height, S = std::max(1, o.supersample);
+    const int background = o.background < 0 ? o.light : o.background;
+    // the matrix plus a quiet zone of 4 modules is light; beyond it, background
+    const double halfW = m.width / 2.0, halfH = m.height / 2.0, quiet = 4.0;
+    std::vector<double> img(static_cast<size_t>(W) * H);
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            double acc = 0;
+            for (int sy = 0; sy < S; ++sy)
+                for (int sx = 0; sx < S; ++sx) {
+                    double u, v;
+                    invert(view, x + (sx + 0.5) / S, y + (sy + 0.5) / S, u, v);
+                    double mx = u + halfW, my = v + halfH;  // matrix coordinates
+                    int value;
+                    if (mx >= 0 && my >= 0 && mx < m.width && my < m.height)
+                        value = m.at(static_cast<int>(mx), static_cast<int>(my)) ? o.dark : o.light;
+                    else if (mx >= -quiet && my >= -quiet && mx < m.width + quiet &&
+                             my < m.height + quiet)
+                        value = o.light;
+                    else
+                        value = background;
+                    acc += value;
+                }
+            img[static_cast<size_t>(y) * W + x] = acc / (S * S);
+        }
+    if (o.blurSigma > 0) gaussianBlur(img, W, H, o.blurSigma);
+    std::mt19937 rng(o.seed);
+    std::normal_distribution<double> noise(0.0, o.noiseSigma > 0 ? o.noiseSigma : 1.0);
+    std::vector<uint8_t> out(img.size());
+    for (size_t i = 0; i < img.size(); ++i) {
+        double v = img[i] + (o.noiseSigma > 0 ? noise(rng) : 0.0);
+        out[i] = static_cast<uint8_t>(std::clamp(std::lround(v), 0L, 255L));
+    }
+    return out;
+}
+
+}  // namespace vorlix_test

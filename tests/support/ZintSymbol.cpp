@@ -1,0 +1,77 @@
+#include "tests/support/ZintSymbol.h"
+
+#include <zint.h>
+
+#include <memory>
+
+namespace vorlix_test {
+namespace {
+
+struct ZintDeleter {
+    void operator()(zint_symbol* s) const { ZBarcode_Delete(s); }
+};
+
+ModuleMatrix encodeWith(int symbology, const std::string& payload, int option1, int option2,
+                        std::string* error) {
+    std::unique_ptr<zint_symbol, ZintDeleter> sym(ZBarcode_Create());
+    ModuleMatrix m;
+    if (!sym) {
+        if (error) *error = "ZBarcode_Create failed";
+        return m;
+    }
+    sym->symbology = symbology;
+    sym->input_mode = DATA_MODE;
+    sym->option_1 = option1;
+    sym->option_2 = option2;
+    int rc = ZBarcode_Encode(sym.get(), reinterpret_cast<const unsigned char*>(payload.data()),
+                             static_cast<int>(payload.size()));
+    if (rc >= ZINT_ERROR_TOO_LONG) {
+        if (error) *error = sym->errtxt;
+        return m;
+    }
+    m.width = sym->width;
+    m.height = sym->rows;
+    m.dark.assign(static_cast<size_t>(m.width) * m.height, 0);
+    for (int y = 0; y < m.height; ++y)
+        for (int x = 0; x < m.width; ++x)
+            m.set(x, y, (sym->encoded_data[y][x >> 3] >> (x & 7)) & 1);
+    return m;
+}
+
+}  // namespace
+
+ModuleMatrix encodeAztec(const std::string& payload, int sizeOption, int eccLevel,
+                         std::string* error) {
+    return encodeWith(BARCODE_AZTEC, payload, eccLevel, sizeOption, error);
+}
+
+ModuleMatrix encodeSymbology(int symbology, const std::string& payload, std::string* error) {
+    return encodeWith(symbology, payload, 0, 0, error);
+}
+
+int symbologyQr() { return BARCODE_QRCODE; }
+int symbologyDataMatrix() { return BARCODE_DATAMATRIX; }
+
+ModuleMatrix rotateQuarter(const ModuleMatrix& m, int quarters) {
+    ModuleMatrix r = m;
+    for (int q = 0; q < ((quarters % 4) + 4) % 4; ++q) {
+        ModuleMatrix t;
+        t.width = r.height;
+        t.height = r.width;
+        t.dark.assign(r.dark.size(), 0);
+        // clockwise: new (x, y) = old (y, H - 1 - x)
+        for (int y = 0; y < t.height; ++y)
+            for (int x = 0; x < t.width; ++x) t.set(x, y, r.at(y, r.height - 1 - x));
+        r = t;
+    }
+    return r;
+}
+
+ModuleMatrix mirrorColumns(const ModuleMatrix& m) {
+    ModuleMatrix r = m;
+    for (int y = 0; y < m.height; ++y)
+        for (int x = 0; x < m.width; ++x) r.set(x, y, m.at(m.width - 1 - x, y));
+    return r;
+}
+
+}  // namespace vorlix_test

@@ -1,0 +1,41 @@
+// Test helper: symbols encoded by libzint, as plain module matrices.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vorlix_test {
+
+// A square or rectangular matrix of modules; true is a dark module.
+struct ModuleMatrix {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> dark;  // row-major, 1 = dark
+
+    bool at(int x, int y) const { return dark[static_cast<size_t>(y) * width + x] != 0; }
+    void set(int x, int y, bool v) { dark[static_cast<size_t>(y) * width + x] = v ? 1 : 0; }
+    bool empty() const { return width == 0 || height == 0; }
+};
+
+// Aztec symbol of `payload` (bytes, binary input mode). `sizeOption` is zint's
+// option_2: 0 automatic, 1-4 compact with 1-4 layers, 5-36 full-range with
+// 1-32 layers. `eccPercent` is zint's option_1 level (0 default, 1-4).
+// Returns an empty matrix when zint refuses; the reason is put in `error`.
+ModuleMatrix encodeAztec(const std::string& payload, int sizeOption = 0, int eccLevel = 0,
+                         std::string* error = nullptr);
+
+// Any other zint symbology (QR Code, Data Matrix...) for negative tests.
+ModuleMatrix encodeSymbology(int symbology, const std::string& payload,
+                             std::string* error = nullptr);
+
+// zint's symbology numbers used by the tests, so tests need not include zint.h.
+int symbologyQr();
+int symbologyDataMatrix();
+
+// Geometric variants of a matrix.
+ModuleMatrix rotateQuarter(const ModuleMatrix& m, int quarters);  // clockwise
+ModuleMatrix mirrorColumns(const ModuleMatrix& m);
+
+
+}  // namespace vorlix_test
