@@ -8,17 +8,32 @@ packages=(cmake make g++ googletest libgtest-dev libbenchmark-dev libzint-dev zi
 need_i386=0
 for variant in "$@"; do
   case "$variant" in
-    m32|all) packages+=(g++-multilib); need_i386=1 ;;
+    m32|all) packages+=(g++-multilib libpng16-16:i386); need_i386=1 ;;
     fuzz|tsan|all) packages+=(clang libclang-rt-14-dev) ;;
   esac
 done
-[ "$need_i386" = 1 ] && packages+=(libzint-dev:i386)
+
+# zint's Debian packages are not multi-arch: the 32-bit library is unpacked
+# into the tree instead of installed over the 64-bit one.
+zint_i386_dir="$(cd "$(dirname "$0")/.." && pwd)/.deps/i386"
+fetch_zint_i386() {
+  [ "$need_i386" = 1 ] || return 0
+  [ -e "$zint_i386_dir/usr/lib/libzint.so" ] && return 0
+  tmp="$(mktemp -d)"; chmod a+rwx "$tmp"
+  (cd "$tmp" && apt-get download -qq libzint2.11:i386 libzint-dev:i386 >/dev/null)
+  mkdir -p "$zint_i386_dir"
+  for deb in "$tmp"/*.deb; do dpkg -x "$deb" "$zint_i386_dir"; done
+  rm -rf "$tmp"
+}
 
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+if [ ${#missing[@]} -eq 0 ]; then
+  fetch_zint_i386
+  exit 0
+fi
 
 if [ "$(id -u)" -ne 0 ]; then
   i386=""
@@ -33,3 +48,4 @@ fi
 export DEBIAN_FRONTEND=noninteractive
 apt-get update -qq
 apt-get install -y -qq "${missing[@]}" >/dev/null
+fetch_zint_i386

@@ -1,0 +1,111 @@
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/image/GrayBuf.h"
+
+using AztecCore::Image::Channel32;
+using AztecCore::Image::GrayBuf;
+
+TEST(GrayBuf, FrameIsReadRowMajorAndOnlyItsFirstBytes) {
+    const std::vector<unsigned char> frame{10, 20, 30, 40, 50, 60, 99, 98};
+    GrayBuf img(frame, 3, 2);
+    EXPECT_EQ(img.get(0, 0), 10u);
+    EXPECT_EQ(img.get(2, 0), 30u);
+    EXPECT_EQ(img.get(0, 1), 40u);
+    EXPECT_EQ(img.get(2, 1), 60u);
+    GrayBuf fromPointer(frame.data(), 3, 2);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x) EXPECT_EQ(fromPointer.get(x, y), img.get(x, y));
+}
+
+TEST(GrayBuf, OutsideReadsAreLightAndWritesIgnored) {
+    GrayBuf img(std::vector<unsigned char>(6, 5), 3, 2);
+    for (auto p : {std::pair<int, int>{-1, 0}, {3, 0}, {0, 2}, {0, -1}, {INT32_MIN, INT32_MAX}}) {
+        EXPECT_EQ(img.get(p.first, p.second), 999999999u);
+        img.set(p.first, p.second, 0);
+    }
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x) EXPECT_EQ(img.get(x, y), 5u);
+}
+
+TEST(GrayBuf, ValuesAreStoredModulo256) {
+    GrayBuf img;
+    img.setSize(2, 2);
+    img.set(1, 1, 300);
+    EXPECT_EQ(img.get(1, 1), 44u);
+    img.set(0, 0, 999999999u);  // copying an outside read gives white
+    EXPECT_EQ(img.get(0, 0), 255u);
+}
+
+TEST(GrayBuf, CopyIsIndependent) {
+    GrayBuf src(std::vector<unsigned char>{1, 2, 3, 4}, 2, 2);
+    GrayBuf copy(&src);
+    copy.set(0, 0, 77);
+    EXPECT_EQ(src.get(0, 0), 1u);
+    EXPECT_EQ(copy.get(0, 0), 77u);
+    EXPECT_EQ(copy.get(1, 1), 4u);
+}
+
+TEST(GrayBuf, SetSizeKeepsLinearPositions) {
+    GrayBuf img(std::vector<unsigned char>{1, 2, 3, 4, 5, 6}, 3, 2);
+    img.setSize(3, 2);
+    EXPECT_EQ(img.get(2, 1), 6u);
+    img.setSize(2, 3);  // re-wrapped with the new stride
+    EXPECT_EQ(img.get(0, 1), 3u);
+    EXPECT_EQ(img.get(1, 2), 6u);
+    img.setSize(4, 4);  // enlarged: old cells stay, new cells are 0
+    EXPECT_EQ(img.get(1, 0), 2u);
+    EXPECT_EQ(img.get(3, 3), 0u);
+    img.clear(9);
+    EXPECT_EQ(img.get(3, 3), 9u);
+}
+
+TEST(GrayBuf, ShortFrameIsRefusedWithBothSizes) {
+    const std::vector<unsigned char> frame(5);
+    try {
+        GrayBuf img(frame, 3, 2);
+        FAIL() << "short frame accepted";
+    } catch (const std::invalid_argument& e) {
+        const std::string text = e.what();
+        EXPECT_NE(text.find("5"), std::string::npos) << text;
+        EXPECT_NE(text.find("6"), std::string::npos) << text;
+    }
+    // 70000 x 70000 must not wrap into a small product
+    EXPECT_THROW(GrayBuf(frame, 70000, 70000), std::invalid_argument);
+    EXPECT_THROW(GrayBuf(static_cast<const unsigned char*>(nullptr), 2, 2), std::invalid_argument);
+}
+
+TEST(GrayBuf, NegativeOrZeroSizesGiveEmptyImages) {
+    const std::vector<unsigned char> none;
+    for (auto wh : {std::pair<int, int>{-3, 4}, {4, -3}, {0, 5}, {-1, -1}, {0, 0}}) {
+        GrayBuf img(none, wh.first, wh.second);
+        EXPECT_FALSE(img.isValid());
+        EXPECT_EQ(img.get(0, 0), 999999999u);
+        img.set(0, 0, 1);
+        img.clear(3);
+    }
+    GrayBuf empty;
+    EXPECT_FALSE(empty.isValid());
+}
+
+TEST(Channel32, RowSelectionsAndBoundsChecks) {
+    GrayBuf img(std::vector<unsigned char>{1, 2, 3, 4, 5, 6}, 3, 2);
+    Channel32& ch = *img.channel;
+    ch.selectRow(1);
+    EXPECT_EQ(ch.rowGet(), 4u);
+    EXPECT_EQ(ch.rowGet(), 5u);
+    EXPECT_EQ(ch.rowGet(0), 4u);
+    ch.rowPut(2, 260);
+    EXPECT_EQ(img.get(2, 1), 4u);
+    ch.selectRow2(0);
+    EXPECT_EQ(ch.rowGet2(1), 2u);
+    ch.selectCol(1);
+    EXPECT_EQ(ch.colGet(1), 5u);
+    EXPECT_EQ(ch.get(3, 0), 4u);  // a column past the stride reaches the next row
+    EXPECT_THROW(ch.get(0, 2), std::out_of_range);
+    EXPECT_THROW(ch.get(-1, 0), std::out_of_range);
+    EXPECT_THROW(ch.rowGet(6), std::out_of_range);
+}
