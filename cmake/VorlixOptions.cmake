@@ -4,7 +4,9 @@ if(VORLIX_WERROR)
   add_compile_options(-Werror)
 endif()
 if(VORLIX_M32)
-  add_compile_options(-m32)
+  # Android's x86 ABI has SSE; x87 arithmetic would round products such as
+  # -11 * (10/11) differently and move truncated coordinates by a pixel.
+  add_compile_options(-m32 -msse2 -mfpmath=sse)
   add_link_options(-m32)
 endif()
 if(VORLIX_SANITIZE)
