@@ -59,6 +59,10 @@ public:
     bool findBullsEyeCorners(BarCode* record, bool full);
     void finetuneBullsEyeCorners(BarCode* record);
     void calcBullsEyeBB(BarCode* record);
+    // After fine-tuning: false when a corner (keyPoints[9..12]) is not finite
+    // or lies 2^31 or more from the origin in x or y; the attempt then fails
+    // like a failed corner search. False for a null record.
+    bool cornersUsable(const BarCode* record) const;
 
     // ---- mode-message sampling --------------------------------------------
     void setTransform(Math::PointF m1, Math::PointF m2, Math::PointF m3, Math::PointF m4,

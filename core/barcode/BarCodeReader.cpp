@@ -1,0 +1,102 @@
+// Engine state and the local binarization: three thresholds from a small
+// window, then a four-level image of a larger one.
+#include "core/barcode/BarCodeReader.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "core/math/Basic.h"
+
+namespace AztecCore {
+namespace Barcode {
+namespace {
+
+using Math::Basic;
+
+// The window clamped onto the image; false when nothing is left of it.
+bool clampWindow(const Image::GrayBuf& image, int& x0, int& y0, int& x1, int& y1) {
+    const int w = image.getWidth(), h = image.getHeight();
+    if (w <= 0 || h <= 0) return false;
+    x0 = Basic::clip(x0, 0, w - 1);
+    x1 = Basic::clip(x1, 0, w - 1);
+    y0 = Basic::clip(y0, 0, h - 1);
+    y1 = Basic::clip(y1, 0, h - 1);
+    return x1 >= x0 && y1 >= y0;
+}
+
+}  // namespace
+
+BarCodeReader::BarCodeReader()
+    : symbolImage(std::make_unique<Image::GrayBuf>()),
+      extremeDist2{0, 0, 0, 0},
+      fillSumX(0),
+      fillSumY(0),
+      fillCount(0),
+      fillLimit(0),
+      roiLeft(0),
+      roiRight(0),
+      roiTop(0),
+      roiBottom(0),
+      fillCentreX(0),
+      fillCentreY(0),
+      fullrangeGridCalls(0) {}
+
+BarCodeReader::~BarCodeReader() = default;
+
+void BarCodeReader::setGray(Image::GrayBuf* frame) {
+    // a missing frame counts as an empty one: the centre search then stops at once
+    gray = frame ? std::make_shared<Image::GrayBuf>(frame) : std::make_shared<Image::GrayBuf>();
+}
+
+void BarCodeReader::calcMonoParamsSimple(std::shared_ptr<Image::GrayBuf> image, int x0, int y0,
+                                         int x1, int y1, unsigned int& low, unsigned int& middle,
+                                         unsigned int& high) {
+    if (!image || !clampWindow(*image, x0, y0, x1, y1)) return;
+    // The values come from the frame copy; the argument only gives the bounds.
+    // Should the two ever differ in size, the argument is read instead so the
+    // window always lies inside the plane it scans.
+    const Image::GrayBuf* source = image.get();
+    if (gray && gray->getWidth() == image->getWidth() && gray->getHeight() == image->getHeight())
+        source = gray.get();
+    Image::Channel32& plane = *source->channel;
+    unsigned int lo = plane.get(x0, y0), hi = lo;
+    for (int y = y0; y <= y1; ++y) {
+        plane.selectRow(y);
+        for (int x = x0; x <= x1; ++x) {
+            const unsigned int v = plane.rowGet(x);
+            lo = std::min(lo, v);
+            hi = std::max(hi, v);
+        }
+    }
+    middle = (hi + lo) / 2;
+    low = (middle + lo) / 2;
+    high = (hi + low) / 2;  // from low, not middle: about five eighths of the range
+}
+
+void BarCodeReader::calcMono(std::shared_ptr<Image::GrayBuf> image, int x0, int y0, int x1, int y1,
+                             unsigned int low, unsigned int middle, unsigned int high) {
+    if (!image) return;
+    if (!mono) mono = std::make_shared<Image::GrayBuf>();
+    if (mono->getWidth() != image->getWidth() || mono->getHeight() != image->getHeight())
+        mono->setSize(image->getWidth(), image->getHeight());
+    if (!clampWindow(*image, x0, y0, x1, y1)) return;
+
+    // plane values are bytes, so one table decides every pixel
+    unsigned char level[256];
+    for (unsigned int v = 0; v < 256; ++v)
+        level[v] = v >= high ? 255 : v >= middle ? 170 : v >= low ? 85 : 0;
+
+    Image::Channel32& in = *image->channel;
+    Image::Channel32& out = *mono->channel;
+    // half-open on purpose: column x1 and row y1 keep what they held
+    for (int y = y0; y < y1; ++y) {
+        in.selectRow(y);
+        out.selectRow(y);
+        for (int x = x0; x < x1; ++x) out.rowPut(x, level[in.rowGet(x) & 0xffu]);
+    }
+}
+
+bool BarCodeReader::_isDark(int x, int y) const { return mono && mono->get(x, y) < 128; }
+
+}  // namespace Barcode
+}  // namespace AztecCore
