@@ -22,6 +22,8 @@ public:
     void rowPut(int x, unsigned char v);
 
 private:
+    unsigned char& cell(long long index) const;
+
     std::unique_ptr<std::vector<unsigned char>> cells;
     int stride = 0;
     int rowBase = 0;

@@ -1,0 +1,201 @@
+// The GrayBuf operations that serve colour images: luma conversion, contrast
+// stretch and the edge-moving resampler.
+#include <stdexcept>
+
+#include "core/image/GrayBuf.h"
+#include "core/image/RGBBuf.h"
+
+namespace AztecCore {
+namespace Image {
+namespace {
+
+// Releases the resampler's scratch vectors on every exit path.
+struct ScratchRelease {
+    std::unique_ptr<std::vector<int>>& d;
+    std::unique_ptr<std::vector<float>>& p;
+    std::unique_ptr<std::vector<int>>& s;
+    ~ScratchRelease() {
+        d.reset();
+        p.reset();
+        s.reset();
+    }
+};
+
+// Walks one destination line of `out` pixels: before pixel i the steps of
+// the edges placed at or before i / out (single precision, as the edge
+// positions) are added, then the value's low 8 bits are written.
+template <typename Put>
+void writeLine(const std::vector<float>& position, const std::vector<int>& step, int edges,
+               int first, int out, Put put) {
+    int value = first;
+    int next = 0;
+    for (int i = 0; i < out; ++i) {
+        const float at = static_cast<float>(i) / static_cast<float>(out);
+        while (next < edges && position[static_cast<size_t>(next)] <= at)
+            value += step[static_cast<size_t>(next++)];
+        put(i, static_cast<unsigned int>(value));
+    }
+}
+
+}  // namespace
+
+// ITU-R BT.709 luma in integer arithmetic, truncating.
+void GrayBuf::fromBuf(const RGBBuf* rgb) {
+    if (rgb == nullptr) throw std::invalid_argument("GrayBuf::fromBuf: null image");
+    const int w = rgb->getWidth();
+    const int h = rgb->getHeight();
+    if (w != width || h != height) setSize(w, h);
+    for (int y = 0; y < height; ++y) {
+        rgb->red->selectRow(y);
+        rgb->green->selectRow(y);
+        rgb->blue->selectRow(y);
+        channel->selectRow(y);
+        for (int x = 0; x < width; ++x) {
+            const unsigned int r = rgb->red->rowGet(x);
+            const unsigned int g = rgb->green->rowGet(x);
+            const unsigned int b = rgb->blue->rowGet(x);
+            channel->rowPut(x, (r * 2125u + g * 7154u + b * 721u) / 10000u);
+        }
+    }
+}
+
+void GrayBuf::normalize() {
+    if (!isValid()) return;
+    unsigned int lo = channel->get(0, 0);
+    unsigned int hi = lo;
+    for (int y = 0; y < height; ++y) {
+        channel->selectRow(y);
+        for (int x = 0; x < width; ++x) {
+            const unsigned int v = channel->rowGet(x);
+            if (v < lo) lo = v;
+            if (v > hi) hi = v;
+        }
+    }
+    const unsigned int range = hi - lo == 0 ? 1 : hi - lo;
+    for (int y = 0; y < height; ++y) {
+        channel->selectRow(y);
+        for (int x = 0; x < width; ++x)
+            channel->rowPut(x, (channel->rowGet(x) - lo) * 255u / range);
+    }
+}
+
+void GrayBuf::initResample(int n) {
+    if (n < 0) throw std::invalid_argument("GrayBuf::initResample: negative length");
+    const size_t len = static_cast<size_t>(n);
+    auto d = std::make_unique<std::vector<int>>(len, 0);
+    auto p = std::make_unique<std::vector<float>>(len, 0.0f);
+    auto s = std::make_unique<std::vector<int>>(len, 0);
+    differences = std::move(d);
+    edgePositions = std::move(p);
+    edgeSteps = std::move(s);
+    resampleLength = n;
+}
+
+// Groups runs of rising and of falling differences into one edge each,
+// placed at the step-weighted centre of the run, relative to the line length.
+int GrayBuf::resampleProcessData() {
+    if (!differences || resampleLength <= 0) return 0;
+    const std::vector<int>& D = *differences;
+    std::vector<float>& position = *edgePositions;
+    std::vector<int>& step = *edgeSteps;
+    int edges = 0;
+    long long total = 0;     // a run's steps sum to at most 255 in magnitude,
+    long long weighted = 0;  // but nothing here relies on it
+    bool rising = true;
+    auto store = [&]() {
+        if (total == 0) return;
+        position[static_cast<size_t>(edges)] =
+            static_cast<float>(weighted) / static_cast<float>(total);
+        step[static_cast<size_t>(edges)] = static_cast<int>(total);
+        ++edges;
+    };
+    for (int k = 1; k < resampleLength; ++k) {
+        const int dk = D[static_cast<size_t>(k)];
+        if ((rising && dk < 0) || (!rising && dk > 0)) {
+            store();
+            total = 0;
+            weighted = 0;
+            rising = !rising;
+        }
+        total += dk;
+        weighted += static_cast<long long>(k) * dk;
+    }
+    store();
+    const float inverse = 1.0f / static_cast<float>(resampleLength);
+    for (int e = 0; e < edges; ++e) {
+        float& p = position[static_cast<size_t>(e)];
+        p = (p - 0.5f) * inverse;
+    }
+    return edges;
+}
+
+void GrayBuf::resampleRow(const GrayBuf* source, GrayBuf* destination, int y) {
+    if (source == nullptr || destination == nullptr)
+        throw std::invalid_argument("GrayBuf::resampleRow: null image");
+    if (!differences || source->width != resampleLength)
+        throw std::invalid_argument("GrayBuf::resampleRow: source width differs from the resample length");
+    if (y < 0 || y >= source->height || y >= destination->height)
+        throw std::out_of_range("GrayBuf::resampleRow: row outside the images");
+    const int n = resampleLength;
+    if (n == 0) return;
+    std::vector<int>& D = *differences;
+    Channel32& src = *source->channel;
+    src.selectRow(y);
+    const int first = static_cast<int>(src.rowGet());
+    int previous = first;
+    D[0] = 0;
+    for (int k = 1; k < n; ++k) {
+        const int v = static_cast<int>(src.rowGet());
+        D[static_cast<size_t>(k)] = v - previous;
+        previous = v;
+    }
+    const int edges = resampleProcessData();
+    Channel32& dst = *destination->channel;
+    dst.selectRow(y);
+    writeLine(*edgePositions, *edgeSteps, edges, first, destination->width,
+              [&dst](int i, unsigned int v) { dst.rowPut(i, v); });
+}
+
+void GrayBuf::resampleCol(const GrayBuf* source, GrayBuf* destination, int x) {
+    if (source == nullptr || destination == nullptr)
+        throw std::invalid_argument("GrayBuf::resampleCol: null image");
+    if (!differences || source->height != resampleLength)
+        throw std::invalid_argument("GrayBuf::resampleCol: source height differs from the resample length");
+    if (x < 0 || x >= source->width || x >= destination->width)
+        throw std::out_of_range("GrayBuf::resampleCol: column outside the images");
+    const int n = resampleLength;
+    if (n == 0) return;
+    std::vector<int>& D = *differences;
+    Channel32& src = *source->channel;
+    src.selectCol(x);
+    const int first = static_cast<int>(src.colGet(0));
+    int previous = first;
+    D[0] = 0;
+    for (int k = 1; k < n; ++k) {
+        const int v = static_cast<int>(src.colGet(k));
+        D[static_cast<size_t>(k)] = v - previous;
+        previous = v;
+    }
+    const int edges = resampleProcessData();
+    Channel32& dst = *destination->channel;
+    dst.selectCol(x);
+    writeLine(*edgePositions, *edgeSteps, edges, first, destination->height,
+              [&dst](int i, unsigned int v) { dst.colPut(i, v); });
+}
+
+// Every edge of the source lands at the same relative place in this image
+// with its full step, so two-level images stay two-level.
+void GrayBuf::resampleBinaryImage(const GrayBuf* source) {
+    if (source == nullptr) throw std::invalid_argument("GrayBuf::resampleBinaryImage: null source");
+    if (!isValid() || !source->isValid()) return;
+    ScratchRelease release{differences, edgePositions, edgeSteps};
+    auto rows = std::make_unique<GrayBuf>();
+    rows->setSize(width, source->height);
+    initResample(source->width);
+    for (int y = 0; y < source->height; ++y) resampleRow(source, rows.get(), y);
+    initResample(rows->height);
+    for (int x = 0; x < width; ++x) resampleCol(rows.get(), this, x);
+}
+
+}  // namespace Image
+}  // namespace AztecCore
