@@ -1,0 +1,12 @@
+#include "jni/support/JniPendingException.h"
+
+namespace djinni {
+
+void jniExceptionCheck(JNIEnv* env) {
+    if (!env->ExceptionCheck()) return;
+    jthrowable java = env->ExceptionOccurred();
+    env->ExceptionClear();
+    throw JniPendingException(java);
+}
+
+}  // namespace djinni
