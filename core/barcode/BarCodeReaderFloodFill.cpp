@@ -54,9 +54,12 @@ template <class C, unsigned int M, bool Track>
 void fillRun(BarCodeReader& r, int x, int y) {
     Image::GrayBuf& mono = *r.mono;
     const int w = mono.getWidth(), h = mono.getHeight();
-    // Runs stay on the image even when the window reaches past it: pixels
-    // outside it cannot be marked and must not be counted.
-    if (x < 0 || y < 0 || x >= w || y >= h) return;
+    // Runs stay on the image even when the window or the start reaches past
+    // it: pixels outside cannot be marked and must not be counted. Outside
+    // pixels are all light, so starting at the image edge instead of far
+    // beyond it changes nothing else.
+    if (y < 0 || y >= h) return;
+    x = std::min(std::max(x, -1), w);
     if (mono.get(x, y) == M) return;
     const int left = std::max(r.roiLeft, -1);
     const int right = std::min(r.roiRight, w);
