@@ -1,0 +1,173 @@
+// Sampling primitives and the bullseye stage: the module-to-image mapping,
+// pixel and module samples, the mode-message ring (ISO/IEC 24778, mode
+// message around the finder pattern) and the search over start points.
+//
+//   ring of a compact symbol (h = 5), indices as sampled, clockwise:
+//       0 ......... 9 | 10
+//      39             .
+//       .             .
+//       .      +      .        + = centre module (0, 0)
+//      30             19
+//      29 | 28 ...... 20
+#include "core/barcode/BarCodeReader.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+
+#include "core/barcode/AztecDecoder.h"
+#include "core/barcode/BullsEyeStartPoints.h"
+#include "core/math/Basic.h"
+#include "core/math/LinearAlgebra.h"
+
+namespace AztecCore {
+namespace Barcode {
+namespace {
+
+using Math::Basic;
+using Math::PointF;
+
+// Tried in this order; the first ratio whose ring the decoder accepts wins.
+constexpr float thresholdRatios[] = {0.5f, 0.45f, 0.55f, 0.4f, 0.6f, 0.3f,
+                                     0.7f, 0.2f, 0.8f, 0.1f, 0.9f};
+constexpr double ringScales[] = {1.0, 1.1, 0.9};
+
+// Five-point mean around (x, y) with the given spread; the sum of five
+// outside reads (5 x 999999999) does not fit 32 bits.
+template <class Sample>
+unsigned int fivePointMean(Sample sample, double x, double y, double d) {
+    const uint64_t sum = static_cast<uint64_t>(sample(x, y)) + sample(x - d, y) + sample(x + d, y) +
+                         sample(x, y - d) + sample(x, y + d);
+    return static_cast<unsigned int>(sum / 5u);
+}
+
+}  // namespace
+
+void BarCodeReader::setTransform(PointF m1, PointF m2, PointF m3, PointF m4, PointF i1, PointF i2,
+                                 PointF i3, PointF i4) {
+    transform = Math::LinearAlgebra::calc4PointsTransformation(m1, m2, m3, m4, i1, i2, i3, i4);
+}
+
+unsigned int BarCodeReader::getPixel(double x, double y) {
+    samplePoint.set(x, y);
+    transform.transform(&samplePoint, &sampleImagePoint);
+    // a point the mapping throws to infinity (or beyond int) lies outside the frame
+    if (!gray || !Basic::fitsInt(sampleImagePoint.x) || !Basic::fitsInt(sampleImagePoint.y))
+        return Image::GrayBuf::outside;
+    return gray->get(static_cast<int>(sampleImagePoint.x), static_cast<int>(sampleImagePoint.y));
+}
+
+unsigned int BarCodeReader::getModule(double x, double y) {
+    return fivePointMean([this](double u, double v) { return getPixel(u, v); }, x, y, 0.25);
+}
+
+unsigned int BarCodeReader::getModuleCompact(double x, double y) {
+    return fivePointMean([this](double u, double v) { return getPixel(u, v); }, x, y, 0.1);
+}
+
+void BarCodeReader::grayData2RawData(std::vector<unsigned int>* samples,
+                                     Common::BitCyclicArray*& bits, float ratio) {
+    if (!samples || samples->empty()) return;
+    const int n = static_cast<int>(samples->size());
+    if (!bits || bits->length() != n) {
+        // the caller owns what the pointer holds; a sequence of the wrong
+        // length would fold indices onto each other, so it is replaced
+        std::unique_ptr<Common::BitCyclicArray> fresh(new Common::BitCyclicArray(n));
+        delete bits;
+        bits = fresh.release();
+    }
+    const auto range = std::minmax_element(samples->begin(), samples->end());
+    const double lo = *range.first, hi = *range.second;
+    const double r = static_cast<double>(ratio);
+    const double t = lo * (1.0 - r) + hi * r;
+    // the samples are below 2^30, so a ratio outside 0..1 (or NaN) only needs clamping
+    const unsigned int threshold =
+        !(t > 0.0) ? 0u : (t >= 4294967295.0 ? 4294967295u : static_cast<unsigned int>(t));
+    for (int i = 0; i < n; ++i) bits->set(i, (*samples)[static_cast<size_t>(i)] < threshold);
+}
+
+bool BarCodeReader::readBullsEyeData(BarCode* record, double scale) {
+    if (!record || (record->subtype != AztecCompact && record->subtype != AztecFullrange)) return false;
+    const bool compact = record->subtype == AztecCompact;
+    const int n = compact ? 10 : 14;
+    const int h = n / 2;
+    const double r = compact ? 3.0 : 5.0;
+    const PointF* k = record->keyPoints;
+    setTransform(PointF(-r, -r), PointF(r, -r), PointF(r, r), PointF(-r, r), k[9], k[10], k[11], k[12]);
+
+    std::vector<unsigned int> samples(static_cast<size_t>(4 * n));
+    std::unique_ptr<Common::BitCyclicArray> bits(new Common::BitCyclicArray(4 * n));
+    const double s = scale;
+    for (int i = 0; i < n; ++i) {
+        samples[static_cast<size_t>(i)] = getPixel((i - h) * s, -h * s);                   // top
+        samples[static_cast<size_t>(n + i)] = getPixel(h * s, (i - h) * s);                // right
+        samples[static_cast<size_t>(2 * n + i)] = getPixel((h - i) * s, h * s);            // bottom
+        samples[static_cast<size_t>(3 * n + i)] = getPixel(-h * s, (h - i) * s);           // left
+    }
+
+    for (const float ratio : thresholdRatios) {
+        Common::BitCyclicArray* raw = bits.get();
+        grayData2RawData(&samples, raw, ratio);  // right length: never replaced
+        if (AztecDecoder::processBullsEyeData(record, bits.get(), false)) return true;
+    }
+    return false;
+}
+
+bool BarCodeReader::readBullsEye(BarCode* record, Math::PointI start) {
+    if (!record) return false;
+    record->keyPoints[0] = findSymbolCenter(record, start);
+    bool ok = findBullsEyeCorners(record, true);
+    if (ok) {
+        record->subtype = AztecFullrange;
+    } else {
+        ok = findBullsEyeCorners(record, false);
+        record->subtype = AztecCompact;
+    }
+    if (!ok) return false;
+
+    finetuneBullsEyeCorners(record);
+    if (!cornersUsable(record)) {
+        // unusable corners end the attempt as a failed search would
+        for (int i = 9; i <= 12; ++i) record->keyPoints[i].set(-1.0, -1.0);
+        return false;
+    }
+    calcBullsEyeBB(record);
+    for (const double s : ringScales) {
+        ok = readBullsEyeData(record, s);
+        if (ok) break;
+    }
+    return ok;
+}
+
+bool BarCodeReader::readBullsEye(BarCode* record) {
+    if (!record) return false;
+    const int w = gray ? gray->getWidth() : 0, h = gray ? gray->getHeight() : 0;
+    for (const Math::PointI& p : BullsEyeStartPoints::around(Math::PointI(w / 2, h / 2)))
+        if (readBullsEye(record, p)) return true;
+    return false;
+}
+
+Image::GrayBuf* BarCodeReader::getBullsEyeImage(BarCode* record) {
+    std::unique_ptr<Image::GrayBuf> crop(new Image::GrayBuf());
+    if (!record) return crop.release();
+    const int64_t w = static_cast<int64_t>(record->bbRight) - record->bbLeft + 1;
+    const int64_t h = static_cast<int64_t>(record->bbBottom) - record->bbTop + 1;
+    // a box no bullseye of a camera frame can have stays an empty image
+    constexpr int64_t maxSide = 4000;
+    if (w <= 0 || h <= 0 || w > maxSide || h > maxSide) return crop.release();
+    crop->setSize(static_cast<int>(w), static_cast<int>(h));
+    crop->clear(255);
+    for (int i = 0; i < h; ++i)
+        for (int j = 0; j < w; ++j) {
+            const int64_t x = static_cast<int64_t>(record->bbLeft) + j;
+            const int64_t y = static_cast<int64_t>(record->bbTop) + i;
+            const unsigned int v = (gray && x <= INT32_MAX && y <= INT32_MAX)
+                                       ? gray->get(static_cast<int>(x), static_cast<int>(y))
+                                       : Image::GrayBuf::outside;
+            crop->set(j, i, v & 0xffu);
+        }
+    return crop.release();
+}
+
+}  // namespace Barcode
+}  // namespace AztecCore
