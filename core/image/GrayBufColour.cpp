@@ -1,5 +1,7 @@
 // The GrayBuf operations that serve colour images: luma conversion, contrast
 // stretch and the edge-moving resampler.
+#include <algorithm>
+#include <cstddef>
 #include <stdexcept>
 
 #include "core/image/GrayBuf.h"
@@ -184,7 +186,11 @@ void GrayBuf::resampleCol(const GrayBuf* source, GrayBuf* destination, int x) {
 }
 
 // Every edge of the source lands at the same relative place in this image
-// with its full step, so two-level images stay two-level.
+// with its full step, so two-level images stay two-level. The column pass
+// gives what resampleCol gives column by column, but works on bands of
+// columns so that reads and writes run along rows: enlarged crops reach
+// 4000 x 4000 pixels and a column walk would touch a new cache line for
+// every pixel.
 void GrayBuf::resampleBinaryImage(const GrayBuf* source) {
     if (source == nullptr) throw std::invalid_argument("GrayBuf::resampleBinaryImage: null source");
     if (!isValid() || !source->isValid()) return;
@@ -193,8 +199,49 @@ void GrayBuf::resampleBinaryImage(const GrayBuf* source) {
     rows->setSize(width, source->height);
     initResample(source->width);
     for (int y = 0; y < source->height; ++y) resampleRow(source, rows.get(), y);
-    initResample(rows->height);
-    for (int x = 0; x < width; ++x) resampleCol(rows.get(), this, x);
+
+    const int n = rows->height;
+    initResample(n);
+    constexpr int kBand = 64;
+    const size_t len = static_cast<size_t>(n);
+    std::vector<int> bandDifferences(kBand * len);
+    std::vector<float> bandPositions(kBand * len);
+    std::vector<int> bandSteps(kBand * len);
+    int first[kBand], previous[kBand], edges[kBand], next[kBand], value[kBand];
+    Channel32& in = *rows->channel;
+    for (int x0 = 0; x0 < width; x0 += kBand) {
+        const int bw = width - x0 < kBand ? width - x0 : kBand;
+        for (int k = 0; k < n; ++k) {
+            in.selectRow(k);
+            for (int j = 0; j < bw; ++j) {
+                const int v = static_cast<int>(in.rowGet(x0 + j));
+                if (k == 0) first[j] = v;
+                bandDifferences[j * len + static_cast<size_t>(k)] = k == 0 ? 0 : v - previous[j];
+                previous[j] = v;
+            }
+        }
+        for (int j = 0; j < bw; ++j) {
+            std::copy_n(bandDifferences.begin() + static_cast<std::ptrdiff_t>(j * len), len,
+                        differences->begin());
+            edges[j] = resampleProcessData();
+            std::copy_n(edgePositions->begin(), edges[j],
+                        bandPositions.begin() + static_cast<std::ptrdiff_t>(j * len));
+            std::copy_n(edgeSteps->begin(), edges[j],
+                        bandSteps.begin() + static_cast<std::ptrdiff_t>(j * len));
+            next[j] = 0;
+            value[j] = first[j];
+        }
+        for (int i = 0; i < height; ++i) {
+            const float at = static_cast<float>(i) / static_cast<float>(height);
+            channel->selectRow(i);
+            for (int j = 0; j < bw; ++j) {
+                const size_t base = j * len;
+                while (next[j] < edges[j] && bandPositions[base + static_cast<size_t>(next[j])] <= at)
+                    value[j] += bandSteps[base + static_cast<size_t>(next[j]++)];
+                channel->rowPut(x0 + j, static_cast<unsigned int>(value[j]));
+            }
+        }
+    }
 }
 
 }  // namespace Image

@@ -137,3 +137,33 @@ TEST(GrayBufResample, BadArgumentsAreRefused) {
     empty.resampleBinaryImage(&src);
     EXPECT_FALSE(empty.isValid());
 }
+
+// The whole-image resampler must give what the row and column steps give.
+TEST(GrayBufResample, WholeImageEqualsRowThenColumnSteps) {
+    std::mt19937 rng(777);
+    for (int trial = 0; trial < 10; ++trial) {
+        const uint32_t seed = rng();
+        std::mt19937 r(seed);
+        const int w = 1 + static_cast<int>(r() % 90);
+        const int h = 1 + static_cast<int>(r() % 90);
+        std::vector<unsigned char> px(static_cast<size_t>(w) * h);
+        for (auto& p : px) p = static_cast<unsigned char>(r() % 4 == 0 ? r() % 256 : (r() % 2) * 255);
+        GrayBuf src(px, w, h);
+        const int W = 1 + static_cast<int>(r() % 200);
+        const int H = 1 + static_cast<int>(r() % 200);
+        GrayBuf whole;
+        whole.setSize(W, H);
+        whole.resampleBinaryImage(&src);
+
+        GrayBuf steps, rows, out;
+        rows.setSize(W, h);
+        out.setSize(W, H);
+        steps.initResample(w);
+        for (int y = 0; y < h; ++y) steps.resampleRow(&src, &rows, y);
+        steps.initResample(h);
+        for (int x = 0; x < W; ++x) steps.resampleCol(&rows, &out, x);
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x)
+                ASSERT_EQ(whole.get(x, y), out.get(x, y)) << "SEED=" << seed << " at " << x << "," << y;
+    }
+}
