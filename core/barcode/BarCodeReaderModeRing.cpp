@@ -2,13 +2,13 @@
 // pixel and module samples, the mode-message ring (ISO/IEC 24778, mode
 // message around the finder pattern) and the search over start points.
 //
-//   ring of a compact symbol (h = 5), indices as sampled, clockwise:
-//       0 ......... 9 | 10
-//      39             .
-//       .             .
-//       .      +      .        + = centre module (0, 0)
-//      30             19
-//      29 | 28 ...... 20
+//   ring of a compact symbol, indices as sampled (clockwise, see ModeRing.h):
+//
+//      0  1 ...  9 10
+//     39            11
+//      .      +      .        + = centre module (0, 0)
+//     31            19
+//     30 29 ... 21  20
 #include "core/barcode/BarCodeReader.h"
 
 #include <algorithm>
@@ -17,6 +17,7 @@
 
 #include "core/barcode/AztecDecoder.h"
 #include "core/barcode/BullsEyeStartPoints.h"
+#include "core/barcode/ModeRing.h"
 #include "core/math/Basic.h"
 #include "core/math/LinearAlgebra.h"
 
@@ -89,20 +90,16 @@ void BarCodeReader::grayData2RawData(std::vector<unsigned int>* samples,
 bool BarCodeReader::readBullsEyeData(BarCode* record, double scale) {
     if (!record || (record->subtype != AztecCompact && record->subtype != AztecFullrange)) return false;
     const bool compact = record->subtype == AztecCompact;
-    const int n = compact ? 10 : 14;
-    const int h = n / 2;
+    const int n = ModeRing::side(compact);
     const double r = compact ? 3.0 : 5.0;
     const PointF* k = record->keyPoints;
     setTransform(PointF(-r, -r), PointF(r, -r), PointF(r, r), PointF(-r, r), k[9], k[10], k[11], k[12]);
 
     std::vector<unsigned int> samples(static_cast<size_t>(4 * n));
     std::unique_ptr<Common::BitCyclicArray> bits(new Common::BitCyclicArray(4 * n));
-    const double s = scale;
-    for (int i = 0; i < n; ++i) {
-        samples[static_cast<size_t>(i)] = getPixel((i - h) * s, -h * s);                   // top
-        samples[static_cast<size_t>(n + i)] = getPixel(h * s, (i - h) * s);                // right
-        samples[static_cast<size_t>(2 * n + i)] = getPixel((h - i) * s, h * s);            // bottom
-        samples[static_cast<size_t>(3 * n + i)] = getPixel(-h * s, (h - i) * s);           // left
+    for (int i = 0; i < 4 * n; ++i) {
+        const PointF m = ModeRing::position(i, compact, scale);
+        samples[static_cast<size_t>(i)] = getPixel(m.x, m.y);
     }
 
     for (const float ratio : thresholdRatios) {
