@@ -1,0 +1,46 @@
+// Reed-Solomon error correction of Aztec codeword blocks.
+#pragma once
+
+#include <vector>
+
+namespace Aztec {
+namespace ReedSolomon {
+
+class GenericGF;
+class GenericGFPoly;
+
+// Corrects errors (no erasures) in a block whose check words come from the
+// generator polynomial with roots alpha^1 .. alpha^k, as ISO/IEC 24778 has it.
+// Syndromes, the extended Euclidean algorithm, a root search over the whole
+// field and Forney's formula.
+class ReedSolomonDecoder {
+public:
+    // The field is borrowed and must outlive the decoder.
+    explicit ReedSolomonDecoder(GenericGF* field);
+    ReedSolomonDecoder(const ReedSolomonDecoder&) = delete;
+    ReedSolomonDecoder& operator=(const ReedSolomonDecoder&) = delete;
+    ~ReedSolomonDecoder();
+
+    // Corrects `block` in place (element 0 is the coefficient of x^(n-1), the
+    // last k elements are the check words) and returns the number of corrected
+    // codewords; k <= 0 returns n without looking at the block. Raises
+    // ReedSolomonException when the block cannot be corrected, and then leaves
+    // it as it was; IllegalArgumentException when k > n or n >= field size.
+    int decode(std::vector<int>& block, int k);
+
+    // a and b are borrowed. Returns a new vector holding the new error locator
+    // and then the new error evaluator; the caller deletes all three.
+    std::vector<GenericGFPoly*>* runEuclideanAlgorithm(GenericGFPoly* a, GenericGFPoly* b, int R);
+    // sigma is borrowed. New vector of error locators (caller deletes).
+    std::vector<int>* findErrorLocations(GenericGFPoly* errorLocator);
+    // omega and the locators are borrowed. New vector of error values in the
+    // order of the locators (caller deletes).
+    std::vector<int>* findErrorMagnitudes(GenericGFPoly* errorEvaluator, std::vector<int>* errorLocations,
+                                          bool extraFactor);
+
+private:
+    GenericGF* field;  // not owned
+};
+
+}  // namespace ReedSolomon
+}  // namespace Aztec
