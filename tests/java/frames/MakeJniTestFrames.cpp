@@ -1,0 +1,77 @@
+// Writes the gray frames the Java tests read: for each case NAME, NAME.pgm
+// (a libzint Aztec symbol rendered at the frame centre) and NAME.bin (the
+// payload bytes the symbol holds).
+// Usage: make_jni_test_frames OUTPUT_DIR
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "tests/support/FrameRenderer.h"
+#include "tests/support/ZintSymbol.h"
+
+namespace {
+
+struct Case {
+    const char* name;
+    std::string payload;
+};
+
+// The Java test holds the text each case must read as; keep the names in
+// step with its table.
+std::vector<Case> cases() {
+    return {
+        {"text", "Hello, vorlix 123"},
+        {"utf8", "Za\xC5\xBC\xC3\xB3\xC5\x82\xC4\x87 g\xC4\x99\xC5\x9Bl\xC4\x85 \xE6\xBC\xA2\xE5\xAD\x97 \xF0\x9F\x98\x80"},
+        {"lone_e9", "caf\xE9"},
+        {"truncated2", "A\xC3Z"},
+        {"truncated3", "A\xE2\x82Z"},
+        {"truncated4", "A\xF0\x9F\x98Z"},
+        {"overlong2", "A\xC0\xAFZ"},
+        {"overlong3", "A\xE0\x80\xAFZ"},
+        {"overlong4", "A\xF0\x80\x80\xAFZ"},
+        {"surrogate", "A\xED\xA0\x80Z"},
+        {"above_max", "A\xF4\x90\x80\x80Z"},
+        {"lead_f5", "A\xF5\x80\x80\x80Z"},
+        {"continuation", "A\x80\xBFZ"},
+    };
+}
+
+bool writeFile(const std::string& path, const void* data, size_t size, const std::string& header = "") {
+    std::ofstream out(path, std::ios::binary);
+    out << header;
+    out.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
+    return static_cast<bool>(out);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::cerr << "usage: make_jni_test_frames OUTPUT_DIR\n";
+        return 2;
+    }
+    const std::string dir = argv[1];
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    vorlix_test::RenderOptions options;  // 640 x 480, upright, 5 px modules
+    for (const Case& c : cases()) {
+        std::string error;
+        const vorlix_test::ModuleMatrix m = vorlix_test::encodeAztec(c.payload, 0, 0, &error);
+        if (m.empty()) {
+            std::cerr << c.name << ": zint refused the payload: " << error << "\n";
+            return 1;
+        }
+        const std::vector<uint8_t> frame = vorlix_test::renderFrame(m, options);
+        const std::string header =
+            "P5\n" + std::to_string(options.width) + " " + std::to_string(options.height) + "\n255\n";
+        if (!writeFile(dir + "/" + c.name + ".pgm", frame.data(), frame.size(), header) ||
+            !writeFile(dir + "/" + c.name + ".bin", c.payload.data(), c.payload.size())) {
+            std::cerr << c.name << ": cannot write into " << dir << "\n";
+            return 1;
+        }
+    }
+    return 0;
+}
