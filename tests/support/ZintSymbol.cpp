@@ -12,7 +12,7 @@ struct ZintDeleter {
 };
 
 ModuleMatrix encodeWith(int symbology, const std::string& payload, int option1, int option2,
-                        std::string* error) {
+                        std::string* error, int inputMode = DATA_MODE, int eci = 0) {
     std::unique_ptr<zint_symbol, ZintDeleter> sym(ZBarcode_Create());
     ModuleMatrix m;
     if (!sym) {
@@ -20,7 +20,8 @@ ModuleMatrix encodeWith(int symbology, const std::string& payload, int option1, 
         return m;
     }
     sym->symbology = symbology;
-    sym->input_mode = DATA_MODE;
+    sym->input_mode = inputMode;
+    sym->eci = eci;
     sym->option_1 = option1;
     sym->option_2 = option2;
     int rc = ZBarcode_Encode(sym.get(), reinterpret_cast<const unsigned char*>(payload.data()),
@@ -43,6 +44,15 @@ ModuleMatrix encodeWith(int symbology, const std::string& payload, int option1, 
 ModuleMatrix encodeAztec(const std::string& payload, int sizeOption, int eccLevel,
                          std::string* error) {
     return encodeWith(BARCODE_AZTEC, payload, eccLevel, sizeOption, error);
+}
+
+ModuleMatrix encodeAztecGs1(const std::string& gs1Text, int sizeOption, std::string* error) {
+    return encodeWith(BARCODE_AZTEC, gs1Text, 0, sizeOption, error, GS1_MODE);
+}
+
+ModuleMatrix encodeAztecEci(const std::string& payload, int eci, int sizeOption,
+                            std::string* error) {
+    return encodeWith(BARCODE_AZTEC, payload, 0, sizeOption, error, DATA_MODE, eci);
 }
 
 ModuleMatrix encodeSymbology(int symbology, const std::string& payload, std::string* error) {

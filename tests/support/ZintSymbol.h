@@ -25,6 +25,14 @@ struct ModuleMatrix {
 ModuleMatrix encodeAztec(const std::string& payload, int sizeOption = 0, int eccLevel = 0,
                          std::string* error = nullptr);
 
+// Aztec symbols in zint's GS1 input mode (application identifiers in
+// brackets, "[10]ABC[21]XYZ"; FNC1 as zint places it) and with an ECI
+// designator `eci` (> 0) in front of the bytes of `payload`.
+ModuleMatrix encodeAztecGs1(const std::string& gs1Text, int sizeOption = 0,
+                            std::string* error = nullptr);
+ModuleMatrix encodeAztecEci(const std::string& payload, int eci, int sizeOption = 0,
+                            std::string* error = nullptr);
+
 // Any other zint symbology (QR Code, Data Matrix...) for negative tests.
 ModuleMatrix encodeSymbology(int symbology, const std::string& payload,
                              std::string* error = nullptr);

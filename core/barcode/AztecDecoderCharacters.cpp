@@ -1,0 +1,81 @@
+// Character decoding: data bit stream to message bytes with the five code
+// tables, shifts, latches, binary shift and FLG(n) of ISO/IEC 24778, 7.3.
+#include <memory>
+
+#include "core/barcode/AztecDecoder.h"
+
+namespace AztecCore {
+namespace Barcode {
+namespace {
+
+constexpr int kGroupSeparator = 29;  // FNC1 inside GS1 data
+
+struct Table {
+    const int* codes;
+    int width;
+};
+
+Table tableOf(int action) {
+    switch (action) {
+        case -'U': case -'u': return {AztecDecoder::tabU, 5};
+        case -'L': case -'l': return {AztecDecoder::tabL, 5};
+        case -'M': case -'m': return {AztecDecoder::tabM, 5};
+        case -'P': case -'p': return {AztecDecoder::tabP, 5};
+        case -'D': case -'d': return {AztecDecoder::tabD, 4};
+        default: return {nullptr, 0};
+    }
+}
+
+bool isLatch(int v) { return v == -'U' || v == -'L' || v == -'M' || v == -'P' || v == -'D'; }
+bool isShift(int v) { return v == -'u' || v == -'l' || v == -'m' || v == -'p' || v == -'d'; }
+
+}  // namespace
+
+std::vector<unsigned char>* AztecDecoder::translateFromBinaryStream(Common::BitCyclicArray* bits) {
+    auto out = std::make_unique<std::vector<unsigned char>>();
+    if (!bits) return out.release();
+    const int n = bits->length();
+    Table current{tabU, 5};
+    Table saved = current;
+    int p = 0;
+    while (p <= n - current.width) {
+        const int v = current.codes[extractInt(bits, p, current.width)];
+        current = saved;  // ends a shift; no-op after a latch
+        if (v >= 0) {
+            out->push_back(static_cast<unsigned char>(v));
+        } else if (isShift(v)) {
+            current = tableOf(v);
+        } else if (isLatch(v)) {
+            current = saved = tableOf(v);
+        } else if (v == -'b') {
+            int length = extractInt(bits, p, 5);
+            if (length == 0) length = extractInt(bits, p, 11) + 31;
+            for (int i = 0; i < length && p <= n - 8; ++i)
+                out->push_back(static_cast<unsigned char>(extractInt(bits, p, 8)));
+        } else if (v == -'1') {
+            out->insert(out->end(), {13, 10});
+        } else if (v == -'2') {
+            out->insert(out->end(), {'.', ' '});
+        } else if (v == -'3') {
+            out->insert(out->end(), {',', ' '});
+        } else if (v == -'4') {
+            out->insert(out->end(), {':', ' '});
+        } else if (v == -'F') {
+            // FLG(n): n = 0 is FNC1, 1..6 announce an ECI of n digits (passed
+            // over: bytes are not converted), 7 is reserved. A flag cut off by
+            // the end of the stream ends the message.
+            if (p > n - 3) break;
+            const int flag = extractInt(bits, p, 3);
+            if (flag == 0) {
+                if (!out->empty()) out->push_back(kGroupSeparator);
+            } else if (flag <= 6) {
+                if (p > n - 4 * flag) break;
+                p += 4 * flag;
+            }
+        }
+    }
+    return out.release();
+}
+
+}  // namespace Barcode
+}  // namespace AztecCore

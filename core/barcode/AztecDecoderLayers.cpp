@@ -1,0 +1,118 @@
+// Data layers: module grid to codeword bits, read outside in, two modules
+// per domino (ISO/IEC 24778, 7.3.1.1), then correction and translation.
+#include <memory>
+#include <stdexcept>
+
+#include "core/barcode/AztecDecoder.h"
+#include "reedsolomon/ReedSolomonExceptions.h"
+
+namespace AztecCore {
+namespace Barcode {
+namespace {
+
+// Working copy of the grid as [x][y]: unmirrored, reference lines removed.
+using Grid = std::vector<std::vector<bool>>;
+
+// A grid of another size than the mode message announces cannot hold the
+// layers where they are looked for.
+Grid workingGrid(const BarCode& record, std::vector<std::vector<bool>*>& input) {
+    const int n = static_cast<int>(input.size());
+    if (n != record.SS()) throw std::out_of_range("readModules: grid does not match the symbol size");
+    Grid grid;
+    grid.reserve(input.size());
+    for (int k = 0; k < n; ++k) {
+        const std::vector<bool>* column = input[static_cast<size_t>(record.mirrored ? n - 1 - k : k)];
+        if (!column || static_cast<int>(column->size()) != n)
+            throw std::out_of_range("readModules: grid does not match the symbol size");
+        grid.push_back(*column);
+    }
+    if (record.subtype != AztecFullrange) return grid;
+
+    // Reference lines lie on the centre line and every 16 modules from it.
+    const int half = record.SS() / 2;
+    auto onLine = [half](int index) { return (half - index) % 16 == 0; };
+    Grid reduced;
+    for (int x = 0; x < n; ++x) {
+        if (onLine(x)) continue;
+        std::vector<bool> column;
+        const std::vector<bool>& source = grid[static_cast<size_t>(x)];
+        for (int y = 0; y < static_cast<int>(source.size()); ++y)
+            if (!onLine(y)) column.push_back(source[static_cast<size_t>(y)]);
+        reduced.push_back(std::move(column));
+    }
+    return reduced;
+}
+
+bool at(const Grid& g, int x, int y) {
+    return g.at(static_cast<size_t>(x)).at(static_cast<size_t>(y));
+}
+
+// The layer stream, outermost layer first. Each layer is four sides of h
+// dominoes; the symbol's rotation decides which side the layer starts with:
+//
+//      D <- <- <-
+//      A        ^
+//      |        C
+//      v -> -> B
+//
+std::vector<bool> layerStream(const BarCode& record, const Grid& g) {
+    const int S = static_cast<int>(g.size());
+    const int m = S - 1;
+    const int rotation = static_cast<int>(record.rotation) & 3;
+    std::vector<bool> stream;
+    int s = S;
+    int o = 0;
+    int base = 0;
+    for (int L = record.getL(); L > 0; --L, s -= 4, o += 2) {
+        const int h = s - 2;
+        if (h <= 0) throw std::out_of_range("readModules: grid too small for its layers");
+        const int w = 2 * h;
+        stream.resize(static_cast<size_t>(base + 4 * w));
+        for (int side = 0; side < 4; ++side) {
+            const int start = base + ((side + rotation) % 4) * w;
+            for (int j = 0; j < h; ++j) {
+                bool outer = false, inner = false;
+                switch (side) {
+                    case 0: outer = at(g, o, o + j); inner = at(g, o + 1, o + j); break;
+                    case 1: outer = at(g, o + j, m - o); inner = at(g, o + j, m - o - 1); break;
+                    case 2: outer = at(g, m - o, m - o - j); inner = at(g, m - o - 1, m - o - j); break;
+                    default: outer = at(g, m - o - j, o); inner = at(g, m - o - j, o + 1); break;
+                }
+                stream[static_cast<size_t>(start + 2 * j)] = outer;
+                stream[static_cast<size_t>(start + 2 * j + 1)] = inner;
+            }
+        }
+        base += 4 * w;
+    }
+    return stream;
+}
+
+}  // namespace
+
+std::vector<unsigned char>* AztecDecoder::readModules(BarCode* record,
+                                                      std::vector<std::vector<bool>*>* grid) {
+    if (!record || !grid) return nullptr;
+    const int C_b = record->C_b();
+    if (C_b <= 0) return nullptr;
+
+    const std::vector<bool> stream = layerStream(*record, workingGrid(*record, *grid));
+
+    // Stream bit t lands on t mod C_b: the leading skip bits share their
+    // positions with the last bits, and the later bit in stream order wins.
+    Common::BitCyclicArray sequence(C_b);
+    for (size_t t = 0; t < stream.size(); ++t) sequence.set(static_cast<int>(t % C_b), stream[t]);
+
+    std::unique_ptr<Common::BitCyclicArray> data;
+    try {
+        data.reset(correctAztecData(&sequence, record, bugCounter));
+    } catch (const Aztec::ReedSolomon::ReedSolomonException&) {
+        return nullptr;
+    } catch (const Aztec::ReedSolomon::IllegalSymbolException&) {
+        return nullptr;
+    }
+    if (!data || data->length() < 1) return nullptr;
+    return translateFromBinaryStream(data.get());
+}
+
+}  // namespace Barcode
+}  // namespace AztecCore

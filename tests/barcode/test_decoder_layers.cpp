@@ -1,0 +1,125 @@
+// Data layers: which module carries which stream bit, skip bits, reference
+// lines, and the correction count of error-free turned symbols.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+#include "core/barcode/AztecDecoder.h"
+#include "tests/barcode/test_decoder_support.h"
+
+namespace {
+
+using decoder_test::decodeMatrix;
+using vorlix_test::ModuleMatrix;
+
+ModuleMatrix flipped(ModuleMatrix m, const std::vector<std::pair<int, int>>& cells) {
+    for (const auto& c : cells) m.set(c.first, c.second, !m.at(c.first, c.second));
+    return m;
+}
+
+// The quarter turn of m that the decoder reads as `rotation`.
+ModuleMatrix turnedTo(const ModuleMatrix& m, int rotation) {
+    for (int q = 0; q < 4; ++q) {
+        ModuleMatrix t = vorlix_test::rotateQuarter(m, q);
+        if (decodeMatrix(t).record.rotation == rotation) return t;
+    }
+    return ModuleMatrix();
+}
+
+struct FlipCase {
+    const char* what;
+    std::vector<std::pair<int, int>> cells;
+    int corrected;
+};
+
+void expectFlips(const ModuleMatrix& m, const std::string& payload, const FlipCase& c) {
+    const auto d = decodeMatrix(flipped(m, c.cells));
+    ASSERT_TRUE(d.dataRead) << c.what;
+    EXPECT_EQ(d.bytes, payload) << c.what;
+    EXPECT_EQ(d.corrected, c.corrected) << c.what;
+}
+
+TEST(DecoderLayers, CompactOneLayerInRotationZero) {
+    const std::string payload = "LAYER ORDER";
+    const ModuleMatrix m = vorlix_test::encodeAztec(payload, 1);
+    ASSERT_EQ(m.width, 15);
+    ASSERT_EQ(decodeMatrix(m).record.rotation, 0);
+    // stream bits 0, 1 (skip bits) are G[0][0], G[1][0]; their positions
+    // are taken by stream bits 102, 103 = G[2][0], G[2][1]
+    const FlipCase cases[] = {
+        {"no damage", {}, 0},
+        {"skip bits", {{0, 0}, {1, 0}}, 0},
+        {"last bit of the last codeword", {{2, 0}}, 1},
+        {"last two bits, one codeword", {{2, 0}, {2, 1}}, 1},
+        {"first codeword", {{0, 1}, {1, 3}}, 1},
+        {"side B starts at the bottom left", {{0, 14}, {0, 13}}, 1},
+    };
+    for (const FlipCase& c : cases) expectFlips(m, payload, c);
+}
+
+TEST(DecoderLayers, CompactOneLayerInRotationOne) {
+    const std::string payload = "LAYER ORDER";
+    const ModuleMatrix m = turnedTo(vorlix_test::encodeAztec(payload, 1), 1);
+    ASSERT_EQ(m.width, 15);
+    // side D comes first: stream bits 0, 1 are G[14][0], G[14][1]; stream
+    // bits 102, 103 (side C) are G[14][2], G[13][2]
+    const FlipCase cases[] = {
+        {"no damage", {}, 0},
+        {"skip bits", {{14, 0}, {14, 1}}, 0},
+        {"last bit of the last codeword", {{14, 2}}, 1},
+        {"the unturned skip-bit modules carry data here", {{0, 0}}, 1},
+    };
+    for (const FlipCase& c : cases) expectFlips(m, payload, c);
+}
+
+TEST(DecoderLayers, ErrorFreeSymbolsNeedNoCorrectionInAnyOrientation) {
+    for (int size : {1, 2, 5, 9}) {
+        const std::string payload = "ORIENTATION " + std::to_string(size);
+        const ModuleMatrix m = vorlix_test::encodeAztec(payload, size);
+        ASSERT_FALSE(m.empty());
+        for (int q = 0; q < 4; ++q)
+            for (bool mirror : {false, true}) {
+                ModuleMatrix t = vorlix_test::rotateQuarter(m, q);
+                if (mirror) t = vorlix_test::mirrorColumns(t);
+                const auto d = decodeMatrix(t);
+                ASSERT_TRUE(d.dataRead) << "size " << size << " q " << q << " mirror " << mirror;
+                EXPECT_EQ(d.bytes, payload);
+                EXPECT_EQ(d.corrected, 0) << "size " << size << " q " << q << " mirror " << mirror;
+                EXPECT_EQ(d.record.mirrored, mirror);
+            }
+    }
+}
+
+TEST(DecoderLayers, ReferenceLinesAreNotRead) {
+    // 19 modules: line 9; 37 modules: lines 2, 18, 34
+    const std::string payload = "REFERENCE";
+    const ModuleMatrix one = vorlix_test::encodeAztec(payload, 5);
+    ASSERT_EQ(one.width, 19);
+    expectFlips(one, payload, {"line 9", {{9, 0}, {9, 18}, {0, 9}, {18, 9}}, 0});
+    expectFlips(one, payload, {"beside line 9", {{8, 0}}, 1});
+    const ModuleMatrix five = vorlix_test::encodeAztec(payload, 9);
+    ASSERT_EQ(five.width, 37);
+    expectFlips(five, payload, {"lines 2, 18, 34", {{2, 0}, {18, 0}, {34, 36}, {0, 2}, {36, 34}}, 0});
+    expectFlips(five, payload, {"beside line 2", {{3, 0}}, 1});
+}
+
+TEST(DecoderLayers, BadGrids) {
+    const ModuleMatrix m = vorlix_test::encodeAztec("GRID", 1);
+    decoder_test::Decoded d = decodeMatrix(m);
+    ASSERT_TRUE(d.dataRead);
+    AztecCore::Barcode::BarCode record = d.record;
+    EXPECT_EQ(AztecCore::Barcode::AztecDecoder::readModules(&record, nullptr), nullptr);
+    std::vector<std::vector<bool>> columns(5, std::vector<bool>(5, false));
+    std::vector<std::vector<bool>*> small;
+    for (auto& c : columns) small.push_back(&c);
+    EXPECT_THROW(AztecCore::Barcode::AztecDecoder::readModules(&record, &small), std::out_of_range);
+    std::vector<std::vector<bool>*> holes(15, nullptr);
+    EXPECT_THROW(AztecCore::Barcode::AztecDecoder::readModules(&record, &holes), std::out_of_range);
+    AztecCore::Barcode::BarCode blank;
+    EXPECT_EQ(AztecCore::Barcode::AztecDecoder::readModules(&blank, &small), nullptr);
+}
+
+}  // namespace
