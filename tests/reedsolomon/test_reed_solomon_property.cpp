@@ -1,0 +1,109 @@
+// Random codewords over all five fields, made by an independent encoder, with
+// random error patterns. Reproduce a failure with VORLIX_SEED=<seed>.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <numeric>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "reedsolomon/GenericGF.h"
+#include "reedsolomon/ReedSolomonDecoder.h"
+#include "reedsolomon/ReedSolomonExceptions.h"
+#include "tests/reedsolomon/ReedSolomonTestEncoder.h"
+
+using Aztec::ReedSolomon::GenericGF;
+using Aztec::ReedSolomon::ReedSolomonDecoder;
+using Aztec::ReedSolomon::ReedSolomonException;
+using Block = std::vector<int>;
+
+namespace {
+
+unsigned baseSeed() {
+    if (const char* s = std::getenv("VORLIX_SEED")) return static_cast<unsigned>(std::strtoul(s, nullptr, 10));
+    return std::random_device{}();
+}
+
+struct FieldCase {
+    const char* name;
+    GenericGF* field;
+    int primitive;
+    int size;
+    int trials;
+    int maxChecks;
+};
+
+// Adds errors of random nonzero value at `count` distinct random positions.
+void addErrors(Block& block, int count, int size, std::mt19937& rng) {
+    std::vector<int> positions(block.size());
+    std::iota(positions.begin(), positions.end(), 0);
+    std::shuffle(positions.begin(), positions.end(), rng);
+    std::uniform_int_distribution<int> delta(1, size - 1);
+    for (int i = 0; i < count; ++i) block[static_cast<std::size_t>(positions[static_cast<std::size_t>(i)])] ^= delta(rng);
+}
+
+int differences(const Block& a, const Block& b) {
+    int d = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) d += a[i] != b[i];
+    return d;
+}
+
+TEST(ReedSolomonProperty, RandomBlocksOverAllFields) {
+    const unsigned seed = baseSeed();
+    SCOPED_TRACE("SEED=" + std::to_string(seed));
+    std::mt19937 rng(seed);
+    const FieldCase fields[] = {
+        {"AztecParam", &GenericGF::AztecParam, 0x13, 16, 300, 15},
+        {"AztecData6", &GenericGF::AztecData6, 0x43, 64, 150, 63},
+        {"AztecData8", &GenericGF::AztecData8, 0x12D, 256, 40, 128},
+        {"AztecData10", &GenericGF::AztecData10, 0x409, 1024, 12, 160},
+        {"AztecData12", &GenericGF::AztecData12, 0x1069, 4096, 5, 160},
+    };
+    for (const FieldCase& f : fields) {
+        const vorlix_test::SlowField slow{f.primitive, f.size};
+        ReedSolomonDecoder decoder(f.field);
+        std::uniform_int_distribution<int> word(0, f.size - 1);
+        for (int trial = 0; trial < f.trials; ++trial) {
+            const int n = std::uniform_int_distribution<int>(1, f.size - 1)(rng);
+            const int k = std::uniform_int_distribution<int>(1, std::min(n, f.maxChecks))(rng);
+            const int t = k / 2;
+            SCOPED_TRACE(std::string(f.name) + " trial=" + std::to_string(trial) + " n=" + std::to_string(n) +
+                         " k=" + std::to_string(k));
+            Block data(static_cast<std::size_t>(n - k));
+            for (int& d : data) d = word(rng);
+            const Block codeword = slow.encode(data, k);
+            ASSERT_TRUE(slow.isCodeword(codeword, k));
+
+            Block block(codeword);
+            ASSERT_EQ(decoder.decode(block, k), 0);
+            ASSERT_EQ(block, codeword);
+
+            for (int e : {t, std::uniform_int_distribution<int>(0, t)(rng)}) {
+                block = codeword;
+                addErrors(block, e, f.size, rng);
+                ASSERT_EQ(decoder.decode(block, k), e) << "errors=" << e;
+                ASSERT_EQ(block, codeword) << "errors=" << e;
+            }
+
+            if (t + 1 > n) continue;
+            const int e = std::uniform_int_distribution<int>(t + 1, std::min(n, k + 2))(rng);
+            block = codeword;
+            addErrors(block, e, f.size, rng);
+            const Block received(block);
+            try {
+                const int corrected = decoder.decode(block, k);
+                // Only a codeword within reach of the received block is
+                // accepted; for odd k the reach is (k + 1) / 2.
+                EXPECT_TRUE(slow.isCodeword(block, k)) << "errors=" << e;
+                EXPECT_EQ(corrected, differences(block, received)) << "errors=" << e;
+                EXPECT_LE(corrected, (k + 1) / 2) << "errors=" << e;
+            } catch (const ReedSolomonException&) {
+                EXPECT_EQ(block, received) << "errors=" << e;
+            }
+        }
+    }
+}
+
+}  // namespace
