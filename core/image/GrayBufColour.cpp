@@ -23,18 +23,31 @@ struct ScratchRelease {
     }
 };
 
+// First pixel i of a line of `out` pixels with position <= i / out, the
+// comparison made in single precision as the edge positions are; `out` when
+// there is none.
+int firstPixelAt(float position, int out) {
+    const double guess = static_cast<double>(position) * out;
+    int i = guess <= 0 ? 0 : (guess >= out ? out : static_cast<int>(guess));
+    while (i > 0 && position <= static_cast<float>(i - 1) / static_cast<float>(out)) --i;
+    while (i < out && !(position <= static_cast<float>(i) / static_cast<float>(out))) ++i;
+    return i;
+}
+
 // Walks one destination line of `out` pixels: before pixel i the steps of
-// the edges placed at or before i / out (single precision, as the edge
-// positions) are added, then the value's low 8 bits are written.
+// the edges placed at or before i / out are added, then the value's low 8
+// bits are written.
 template <typename Put>
 void writeLine(const std::vector<float>& position, const std::vector<int>& step, int edges,
                int first, int out, Put put) {
     int value = first;
     int next = 0;
+    int at = edges > 0 ? firstPixelAt(position[0], out) : out;
     for (int i = 0; i < out; ++i) {
-        const float at = static_cast<float>(i) / static_cast<float>(out);
-        while (next < edges && position[static_cast<size_t>(next)] <= at)
+        while (i >= at) {
             value += step[static_cast<size_t>(next++)];
+            at = next < edges ? firstPixelAt(position[static_cast<size_t>(next)], out) : out;
+        }
         put(i, static_cast<unsigned int>(value));
     }
 }
@@ -207,7 +220,7 @@ void GrayBuf::resampleBinaryImage(const GrayBuf* source) {
     std::vector<int> bandDifferences(kBand * len);
     std::vector<float> bandPositions(kBand * len);
     std::vector<int> bandSteps(kBand * len);
-    int first[kBand], previous[kBand], edges[kBand], next[kBand], value[kBand];
+    int first[kBand], previous[kBand], edges[kBand], next[kBand], value[kBand], at[kBand];
     Channel32& in = *rows->channel;
     for (int x0 = 0; x0 < width; x0 += kBand) {
         const int bw = width - x0 < kBand ? width - x0 : kBand;
@@ -230,14 +243,18 @@ void GrayBuf::resampleBinaryImage(const GrayBuf* source) {
                         bandSteps.begin() + static_cast<std::ptrdiff_t>(j * len));
             next[j] = 0;
             value[j] = first[j];
+            at[j] = edges[j] > 0 ? firstPixelAt(bandPositions[j * len], height) : height;
         }
         for (int i = 0; i < height; ++i) {
-            const float at = static_cast<float>(i) / static_cast<float>(height);
             channel->selectRow(i);
             for (int j = 0; j < bw; ++j) {
-                const size_t base = j * len;
-                while (next[j] < edges[j] && bandPositions[base + static_cast<size_t>(next[j])] <= at)
+                while (i >= at[j]) {
+                    const size_t base = j * len;
                     value[j] += bandSteps[base + static_cast<size_t>(next[j]++)];
+                    at[j] = next[j] < edges[j]
+                                ? firstPixelAt(bandPositions[base + static_cast<size_t>(next[j])], height)
+                                : height;
+                }
                 channel->rowPut(x0 + j, static_cast<unsigned int>(value[j]));
             }
         }
