@@ -4,6 +4,8 @@
 #include <istream>
 #include <ostream>
 
+#include "tools/ImageFile.h"
+#include "tools/ImageScanner.h"
 #include "tools/ModuleDecoder.h"
 #include "tools/ModuleMatrixText.h"
 
@@ -11,16 +13,20 @@ namespace VorlixScan {
 namespace {
 
 const char* const kUsage =
-    "usage: vorlix-scan [--raw] --modules FILE...\n"
-    "  --modules  FILE is a module matrix as text ('-' reads standard input)\n"
-    "  --raw      write the message bytes alone, without a newline\n";
+    "usage: vorlix-scan [--raw] [--status] [--photo | --modules] FILE...\n"
+    "  FILE       an image (PGM/PPM, PNG, JPEG, BMP...); '-' reads standard input\n"
+    "  --photo    search the whole image instead of the frame centre\n"
+    "  --modules  FILE is a module matrix as text\n"
+    "  --raw      write the message bytes alone, without a newline\n"
+    "  --status   write the recognition status text to standard error\n";
 
 }  // namespace
 
 int ScanCommand::run(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
                      std::ostream& err) {
-    Mode mode = Mode::None;
+    Mode mode = Mode::Camera;
     bool raw = false;
+    bool showStatus = false;
     std::vector<std::string> files;
     bool optionsEnded = false;
     for (const std::string& a : args) {
@@ -28,8 +34,12 @@ int ScanCommand::run(const std::vector<std::string>& args, std::istream& in, std
             optionsEnded = true;
         } else if (!optionsEnded && a == "--modules") {
             mode = Mode::Modules;
+        } else if (!optionsEnded && a == "--photo") {
+            mode = Mode::Photo;
         } else if (!optionsEnded && a == "--raw") {
             raw = true;
+        } else if (!optionsEnded && a == "--status") {
+            showStatus = true;
         } else if (!optionsEnded && a == "--help") {
             out << kUsage;
             return kExitDecoded;
@@ -40,7 +50,7 @@ int ScanCommand::run(const std::vector<std::string>& args, std::istream& in, std
             files.push_back(a);
         }
     }
-    if (mode != Mode::Modules || files.empty()) {
+    if (files.empty()) {
         err << kUsage;
         return kExitBadInput;
     }
@@ -49,24 +59,52 @@ int ScanCommand::run(const std::vector<std::string>& args, std::istream& in, std
     bool unreadable = false;
     bool undecoded = false;
     for (const std::string& name : files) {
-        int status;
-        if (name == "-") {
-            status = _scanModules("-", in, raw, out, err);
-        } else {
-            std::ifstream file(name, std::ios::binary);
+        std::ifstream file;
+        if (name != "-") {
+            file.open(name, std::ios::binary);
             if (!file) {
                 err << "vorlix-scan: " << name << ": cannot open\n";
                 unreadable = true;
                 continue;
             }
-            status = _scanModules(name, file, raw, out, err);
         }
+        std::istream& input = name == "-" ? in : file;
+        const int status = mode == Mode::Modules
+                               ? _scanModules(name, input, raw, out, err)
+                               : _scanImage(name, input, mode == Mode::Photo, raw, showStatus, out, err);
         unreadable |= status == kExitBadInput;
         undecoded |= status == kExitNotDecoded;
     }
     out.flush();
     if (unreadable) return kExitBadInput;
     return undecoded ? kExitNotDecoded : kExitDecoded;
+}
+
+int ScanCommand::_scanImage(const std::string& name, std::istream& in, bool photo, bool raw,
+                            bool showStatus, std::ostream& out, std::ostream& err) {
+    ImageFile image;
+    std::string reason;
+    if (!ImageFile::load(in, image, reason)) {
+        err << "vorlix-scan: " << name << ": " << reason << "\n";
+        return kExitBadInput;
+    }
+    std::vector<unsigned char> message;
+    std::string status;
+    const bool read = ImageScanner::scan(image, photo, message, status, reason);
+    if (showStatus) err << name << ": " << status << "\n";
+    if (!read) {
+        err << "vorlix-scan: " << name << ": " << reason << "\n";
+        return kExitNotDecoded;
+    }
+    _writeMessage(message, raw, out);
+    return kExitDecoded;
+}
+
+void ScanCommand::_writeMessage(const std::vector<unsigned char>& message, bool raw,
+                                std::ostream& out) {
+    out.write(reinterpret_cast<const char*>(message.data()),
+              static_cast<std::streamsize>(message.size()));
+    if (!raw) out << '\n';
 }
 
 int ScanCommand::_scanModules(const std::string& name, std::istream& in, bool raw,
@@ -82,9 +120,7 @@ int ScanCommand::_scanModules(const std::string& name, std::istream& in, bool ra
         err << "vorlix-scan: " << name << ": " << reason << "\n";
         return kExitNotDecoded;
     }
-    out.write(reinterpret_cast<const char*>(message.data()),
-              static_cast<std::streamsize>(message.size()));
-    if (!raw) out << '\n';
+    _writeMessage(message, raw, out);
     return kExitDecoded;
 }
 

@@ -18,7 +18,10 @@ public:
                    std::ostream& err);
 
 private:
-    enum class Mode { None, Modules };
+    enum class Mode { Camera, Photo, Modules };
+    static int _scanImage(const std::string& name, std::istream& in, bool photo, bool raw,
+                          bool showStatus, std::ostream& out, std::ostream& err);
+    static void _writeMessage(const std::vector<unsigned char>& message, bool raw, std::ostream& out);
     static int _scanModules(const std::string& name, std::istream& in, bool raw, std::ostream& out,
                             std::ostream& err);
 };

@@ -1,0 +1,20 @@
+// Image files (PGM/PPM, PNG, JPEG, BMP, ...) decoded with stb_image.
+#pragma once
+
+#include <istream>
+#include <string>
+#include <vector>
+
+namespace VorlixScan {
+
+struct ImageFile {
+    int width = 0;
+    int height = 0;
+    int channels = 0;                 // 1 gray or 3 red, green, blue
+    std::vector<unsigned char> pixels;  // row-major, `channels` bytes per pixel
+
+    // Reads the whole stream and decodes it; false with a one-line reason.
+    static bool load(std::istream& in, ImageFile& image, std::string& reason);
+};
+
+}  // namespace VorlixScan
