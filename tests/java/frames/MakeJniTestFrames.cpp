@@ -1,5 +1,5 @@
 // Writes the gray frames the Java tests read: for each case NAME, NAME.pgm
-// (a libzint Aztec symbol rendered at the frame centre) and NAME.bin (the
+// (a full-range libzint Aztec symbol rendered at the frame centre) and NAME.bin (the
 // payload bytes the symbol holds).
 // Usage: make_jni_test_frames OUTPUT_DIR
 #include <cstdio>
@@ -58,8 +58,11 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(dir, ec);
     vorlix_test::RenderOptions options;  // 640 x 480, upright, 5 px modules
     for (const Case& c : cases()) {
+        // The smallest full-range symbol that holds the payload: these frames
+        // test the binding, not the reader's reach on compact symbols.
         std::string error;
-        const vorlix_test::ModuleMatrix m = vorlix_test::encodeAztec(c.payload, 0, 0, &error);
+        vorlix_test::ModuleMatrix m;
+        for (int size = 5; size <= 8 && m.empty(); ++size) m = vorlix_test::encodeAztec(c.payload, size, 0, &error);
         if (m.empty()) {
             std::cerr << c.name << ": zint refused the payload: " << error << "\n";
             return 1;
