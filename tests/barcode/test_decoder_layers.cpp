@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -104,6 +105,18 @@ TEST(DecoderLayers, ReferenceLinesAreNotRead) {
     ASSERT_EQ(five.width, 37);
     expectFlips(five, payload, {"lines 2, 18, 34", {{2, 0}, {18, 0}, {34, 36}, {0, 2}, {36, 34}}, 0});
     expectFlips(five, payload, {"beside line 2", {{3, 0}}, 1});
+}
+
+TEST(DecoderLayers, CorrectionCountIsPerThread) {
+    const std::string payload = "THREADS";
+    const ModuleMatrix m = vorlix_test::encodeAztec(payload, 1);
+    AztecCore::Barcode::AztecDecoder::bugCounter = 5;
+    int other = -1;
+    std::thread t([&] { other = decodeMatrix(flipped(m, {{2, 0}})).corrected; });
+    t.join();
+    const int mine = AztecCore::Barcode::AztecDecoder::bugCounter;
+    EXPECT_EQ(other, 1);
+    EXPECT_EQ(mine, 5);
 }
 
 TEST(DecoderLayers, BadGrids) {

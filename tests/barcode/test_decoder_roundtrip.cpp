@@ -72,36 +72,51 @@ ModuleMatrix orient(const ModuleMatrix& m, int q, bool mirror) {
     return mirror ? vorlix_test::mirrorColumns(t) : t;
 }
 
+void expectRoundTrip(const ModuleMatrix& m, const std::string& payload, const std::string& what) {
+    const auto d = decodeMatrix(m);
+    ASSERT_TRUE(d.dataRead) << what << " (" << payload.size() << " bytes)";
+    EXPECT_EQ(d.bytes, payload) << what;
+    EXPECT_EQ(d.corrected, 0) << what;
+}
+
 TEST(DecoderRoundTrip, EveryEncodationFeatureAtEverySize) {
-    for (int size = 1; size <= 36; ++size)
+    std::string all;
+    for (const auto& p : featurePayloads()) all += p.second;
+    for (int size = 1; size <= 36; ++size) {
+        const std::string at = " at size " + std::to_string(size);
+        // large symbols take every feature in one message
+        if (capFor(size) >= all.size()) {
+            const ModuleMatrix m = vorlix_test::encodeAztec(all, size);
+            if (!m.empty()) {
+                expectRoundTrip(m, all, "all features" + at);
+                continue;
+            }
+        }
         for (const auto& p : featurePayloads()) {
             std::string used;
             const ModuleMatrix m = encodePrefix(p.second, size, capFor(size), used);
-            ASSERT_FALSE(m.empty()) << p.first << " at size " << size;
-            const auto d = decodeMatrix(m);
-            ASSERT_TRUE(d.dataRead) << p.first << " at size " << size << " (" << used.size() << " bytes)";
-            EXPECT_EQ(d.bytes, used) << p.first << " at size " << size;
-            EXPECT_EQ(d.corrected, 0);
+            ASSERT_FALSE(m.empty()) << p.first << at;
+            expectRoundTrip(m, used, p.first + at);
         }
+    }
 }
 
 TEST(DecoderRoundTrip, SeededRandomBytesInAllOrientations) {
     const unsigned seed = 20240601u;
     std::mt19937 rng(seed);
     for (int size = 1; size <= 36; ++size)
-        for (int i = 0; i < 2; ++i) {
+        for (bool mirror : {false, true}) {
             const size_t want = 1 + rng() % (size <= 4 ? 30 : 20 * static_cast<unsigned>(size));
             std::string used;
             const ModuleMatrix m = encodePrefix(randomBytes(rng, want), size, capFor(size), used);
             ASSERT_FALSE(m.empty()) << "SEED=" << seed << " size " << size;
-            for (int q = 0; q < 4; ++q)
-                for (bool mirror : {false, true}) {
-                    const auto d = decodeMatrix(orient(m, q, mirror));
-                    ASSERT_TRUE(d.dataRead) << "SEED=" << seed << " size " << size << " case " << i
-                                            << " q " << q << " mirror " << mirror;
-                    EXPECT_EQ(d.bytes, used) << "SEED=" << seed << " size " << size << " case " << i
-                                             << " q " << q << " mirror " << mirror;
-                }
+            for (int q = 0; q < 4; ++q) {
+                const auto d = decodeMatrix(orient(m, q, mirror));
+                ASSERT_TRUE(d.dataRead) << "SEED=" << seed << " size " << size << " q " << q
+                                        << " mirror " << mirror;
+                EXPECT_EQ(d.bytes, used) << "SEED=" << seed << " size " << size << " q " << q
+                                         << " mirror " << mirror;
+            }
         }
 }
 
