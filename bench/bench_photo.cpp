@@ -118,5 +118,3 @@ void operator delete[](void* p, std::size_t) noexcept { release(p); }
 
 // symbol: 0 none, 1 Aztec read after enlargement, 2 QR code
 BENCHMARK(photo)->Arg(0)->Arg(1)->Arg(2)->ArgName("symbol")->Unit(benchmark::kMillisecond)->Iterations(2);
-
-BENCHMARK_MAIN();
