@@ -2,26 +2,10 @@
 
 #include "core/barcode/AztecDecoder.h"
 #include "core/barcode/BarCodeFinder.h"
+#include "core/barcode/CandidateList.h"
 
 namespace AztecCore {
 namespace Barcode {
-namespace {
-
-// Deletes the records of a candidate list and the list on every path.
-struct CandidateList {
-    std::vector<BarCode*>* list;
-    explicit CandidateList(std::vector<BarCode*>* l) : list(l) {}
-    ~CandidateList() {
-        if (!list) return;
-        for (BarCode* r : *list) delete r;
-        delete list;
-    }
-    CandidateList(const CandidateList&) = delete;
-    CandidateList& operator=(const CandidateList&) = delete;
-};
-
-}  // namespace
-
 ImageProcessor::ImageProcessor()
     : finder(std::make_unique<BarCodeFinder>()),
       engine(std::make_unique<BarCodeReader>()),
@@ -34,7 +18,7 @@ int ImageProcessor::readAztecCamera(Image::GrayBuf* image, std::string& status) 
     message.clear();
     engine->setGray(image);
     CandidateList candidates(engine->findBarcodeSimple());
-    BarCode* record = (*candidates.list)[0];
+    BarCode* record = candidates.first();
     if (engine->readBullsEye(record)) {
         result = 1;
         status = "Detected barcode area " + _aztecInfo(record);

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "core/barcode/BarCodeFinder.h"
+#include "core/barcode/CandidateList.h"
 #include "core/barcode/ImageProcessor.h"
 #include "core/image/RGBBuf.h"
 #include "core/math/Basic.h"
@@ -12,23 +13,6 @@
 namespace AztecCore {
 namespace Barcode {
 namespace {
-
-// Deletes the records of a candidate list and the list on every path.
-struct OwnedCandidates {
-    std::vector<BarCode*>* list;
-    explicit OwnedCandidates(std::vector<BarCode*>* l) : list(l) {}
-    ~OwnedCandidates() {
-        if (!list) return;
-        for (BarCode* r : *list) delete r;
-        delete list;
-    }
-    OwnedCandidates(const OwnedCandidates&) = delete;
-    OwnedCandidates& operator=(const OwnedCandidates&) = delete;
-    BarCode* first() const {
-        if (!list || list->empty()) throw std::logic_error("findBarcodeSimple gave no record");
-        return (*list)[0];
-    }
-};
 
 constexpr float kFirstScale = 4.0f;
 constexpr float kScaleStep = 0.05f;
@@ -66,7 +50,7 @@ int ImageProcessor::readAztecPhoto(Image::RGBBuf* image, std::string& status) {
             // its copies of the photograph are gone while crops are enlarged
             BarCodeReader positionEngine;
             positionEngine.setGray(workGray.get());
-            OwnedCandidates candidates(positionEngine.findBarcodeSimple());
+            CandidateList candidates(positionEngine.findBarcodeSimple());
             BarCode* record = candidates.first();
             found = positionEngine.readBullsEye(record, p);
             std::unique_ptr<std::vector<unsigned char>> bytes;
@@ -140,7 +124,7 @@ std::vector<unsigned char>* ImageProcessor::readAztecSymbol(Image::GrayBuf* imag
     if (image == nullptr || !image->isValid()) return nullptr;
     BarCodeReader symbolEngine;
     symbolEngine.setGray(image);
-    OwnedCandidates candidates(symbolEngine.findBarcodeSimple());
+    CandidateList candidates(symbolEngine.findBarcodeSimple());
     BarCode* record = candidates.first();
     found = symbolEngine.readBullsEye(
         record, Math::PointI(image->getWidth() / 2, image->getHeight() / 2));
