@@ -1,0 +1,88 @@
+// Whole-reader round trips: libzint symbols of every layer count rendered
+// into camera frames (rotated, mirrored, tilted, blurred, noisy) must read
+// back byte for byte through recognize and recognizeRawData.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "tests/roundtrip/RoundTripPlan.h"
+
+namespace {
+
+using roundtrip::Case;
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int casesPerLayerCount = 1;  // bounded under the sanitizers
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr int casesPerLayerCount = 1;
+#else
+constexpr int casesPerLayerCount = 3;
+#endif
+#else
+constexpr int casesPerLayerCount = 3;
+#endif
+
+// Cases the reader misses today, by seed, with the reason. They must stay
+// missed: the day one reads, this table is out of date and the test says so.
+const std::map<uint32_t, const char*>& expectedMisses() {
+    static const std::map<uint32_t, const char*> misses = {
+        // compact symbol, the full-range corner search accepts a fill leaked
+        // out of the compact bullseye, so the compact search is never tried
+        {1000, "leaked fill"}, {1001, "leaked fill"}, {2001, "leaked fill"},
+        // the refined bullseye corners lie 1 to 4 px (0.3 to 0.4 module) off;
+        // through the bullseye mapping the grid nodes 16 modules out then miss
+        // by 1.5 to 2 modules, beyond what the compact grid (not refined) or
+        // the phase filters (+-1.8 modules) can absorb; with the true corners
+        // the same frames sample without error
+        {1002, "corner error"}, {2000, "corner error"}, {4000, "corner error"}, {4001, "corner error"},
+        {14001, "corner error"}, {21001, "corner error"}, {22000, "corner error"},
+        {30001, "corner error"}, {32000, "corner error"}, {33002, "corner error"},
+        {36000, "corner error"},
+    };
+    return misses;
+}
+
+TEST(RoundTrip, EveryLayerCountReadsBackThroughTheReader) {
+    int read = 0, missed = 0;
+    for (const Case& c : roundtrip::plannedCases(casesPerLayerCount)) {
+        std::string payload;
+        const roundtrip::Outcome o = roundtrip::run(c, &payload);
+        ASSERT_TRUE(o.encoded) << roundtrip::describe(c);
+        const auto miss = expectedMisses().find(c.seed);
+        if (miss == expectedMisses().end()) {
+            EXPECT_TRUE(o.raw) << "recognizeRawData: " << roundtrip::describe(c);
+            EXPECT_TRUE(o.text) << "recognize: " << roundtrip::describe(c);
+            read += o.read();
+        } else {
+            // both entry points must still miss it, and give nothing wrong instead
+            EXPECT_FALSE(o.raw || o.text) << "expected miss (" << miss->second
+                                          << ") now reads: " << roundtrip::describe(c);
+            ++missed;
+        }
+    }
+    EXPECT_GT(read, 0);
+    std::printf("read %d, expected misses %d\n", read, missed);
+}
+
+// The same payload through a mirrored frame and its unmirrored original.
+TEST(RoundTrip, MirroredAndPlainFramesGiveTheSameBytes) {
+    const int options[] = {3, 7, 12};
+    for (const int option : options) {
+        Case c;
+        c.sizeOption = option;
+        c.moduleSize = 5;
+        c.angle = 20;
+        c.seed = 77000u + static_cast<uint32_t>(option);
+        std::string plain, mirrored;
+        const roundtrip::Outcome a = roundtrip::run(c, &plain);
+        c.mirrored = true;
+        const roundtrip::Outcome b = roundtrip::run(c, &mirrored);
+        EXPECT_TRUE(a.read()) << roundtrip::describe(c);
+        EXPECT_TRUE(b.read()) << roundtrip::describe(c);
+        EXPECT_EQ(plain, mirrored);
+    }
+}
+
+}  // namespace
