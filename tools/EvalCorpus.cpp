@@ -1,0 +1,455 @@
+#include "tools/EvalCorpus.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <random>
+
+#include "core/barcode/BarCode.h"
+#include "tests/support/FrameRenderer.h"
+#include "tests/support/ZintSymbol.h"
+#include "tools/FrameImpairments.h"
+
+namespace vorlix_eval {
+namespace {
+
+using AztecCore::Barcode::BarCode;
+using vorlix_test::ModuleMatrix;
+using vorlix_test::RenderOptions;
+
+enum CategoryId {
+    kClean, kRotation, kMirrored, kPerspective, kBlur, kNoise, kLighting, kLowContrast,
+    kSmallModules, kJpeg, kDamaged,
+    kNoNoise, kNoGradient, kNoClutter, kNoDecoy, kNoQr, kNoDataMatrix, kCategoryCount
+};
+
+const char* const kNames[kCategoryCount] = {
+    "clean", "rotation", "mirrored", "perspective", "blur", "noise", "uneven lighting",
+    "low contrast", "small modules", "jpeg", "damaged modules",
+    "no symbol: noise", "no symbol: gradient", "no symbol: text clutter",
+    "no symbol: bullseye decoy", "no symbol: QR Code", "no symbol: Data Matrix"};
+
+constexpr double kPi = 3.14159265358979323846;
+
+uint64_t splitmix(uint64_t x) {
+    x += 0x9e3779b97f4a7c15ull;
+    x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ull;
+    x = (x ^ (x >> 27)) * 0x94d049bb133111ebull;
+    return x ^ (x >> 31);
+}
+
+double uniform(std::mt19937_64& rng, double lo, double hi) {
+    return std::uniform_real_distribution<double>(lo, hi)(rng);
+}
+
+int uniformInt(std::mt19937_64& rng, int lo, int hi) {
+    return std::uniform_int_distribution<int>(lo, hi)(rng);
+}
+
+bool isCompact(int sizeOption) { return sizeOption <= 4; }
+
+int layersOf(int sizeOption) { return isCompact(sizeOption) ? sizeOption : sizeOption - 4; }
+
+int codewordCount(int sizeOption) {
+    const int L = layersOf(sizeOption);
+    return isCompact(sizeOption) ? BarCode::cwCountCompact[L] : BarCode::cwCountFull[L];
+}
+
+int codewordBits(int sizeOption) {
+    const int L = layersOf(sizeOption);
+    return isCompact(sizeOption) ? BarCode::cwBitsCompact[L] : BarCode::cwBitsFull[L];
+}
+
+enum PayloadKind { kText, kDigits, kBinary, kMixed, kKindCount };
+const char* const kKindNames[kKindCount] = {"text", "digits", "binary", "mixed"};
+
+std::string makePayload(PayloadKind kind, int length, std::mt19937_64& rng) {
+    static const std::string text =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZ abcdefghijklmnopqrstuvwxyz .,-/:";
+    static const std::string punct = "!\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~\r\n";
+    std::string s;
+    for (int i = 0; i < length; ++i) {
+        switch (kind) {
+        case kText: s.push_back(text[rng() % text.size()]); break;
+        case kDigits: s.push_back(static_cast<char>('0' + rng() % 10)); break;
+        case kBinary: s.push_back(static_cast<char>(rng() & 0xff)); break;
+        default: {
+            const int r = static_cast<int>(rng() % 10);
+            if (r < 4) s.push_back(text[rng() % text.size()]);
+            else if (r < 7) s.push_back(static_cast<char>('0' + rng() % 10));
+            else if (r < 8) s.push_back(punct[rng() % punct.size()]);
+            else s.push_back(static_cast<char>(rng() & 0xff));
+        }
+        }
+    }
+    return s;
+}
+
+// Bits a payload takes at most: every byte behind a binary shift, with the
+// shift headers and a few latches.
+int dataBitsBound(const std::string& payload) {
+    const int n = static_cast<int>(payload.size());
+    return 8 * n + 21 * (n / 31 + 1) + 10;
+}
+
+// Error-correction codewords the symbol has at least, from the bound above
+// (each stuffed bit costs one bit of a (B - 1)-bit codeword payload).
+int checkCodewordsBound(int sizeOption, const std::string& payload) {
+    const int B = codewordBits(sizeOption);
+    const int data = (dataBitsBound(payload) + B - 2) / (B - 1) + 1;
+    return codewordCount(sizeOption) - data;
+}
+
+struct Symbol {
+    ModuleMatrix matrix;
+    int sizeOption = 0;
+    std::string payload;
+    std::string description;
+};
+
+// A libzint symbol of the given size, a random payload kind and length and
+// a random error-correction level.
+Symbol makeSymbol(int sizeOption, std::mt19937_64& rng) {
+    Symbol s;
+    s.sizeOption = sizeOption;
+    const PayloadKind kind = static_cast<PayloadKind>(rng() % kKindCount);
+    const int ecc = uniformInt(rng, 1, 4);
+    static const double bitsPerChar[kKindCount] = {5.5, 3.5, 8.5, 7.0};
+    const double capacity = codewordCount(sizeOption) * codewordBits(sizeOption);
+    int length = std::max(1, static_cast<int>(uniform(rng, 0.05, 0.6) * capacity / bitsPerChar[kind]));
+    std::string payload = makePayload(kind, length, rng);
+    ModuleMatrix m = vorlix_test::encodeAztec(payload, sizeOption, ecc);
+    // too long for this size with this level: shorten
+    while (m.empty() && payload.size() > 1) {
+        payload.resize(payload.size() / 2);
+        m = vorlix_test::encodeAztec(payload, sizeOption, ecc);
+    }
+    s.matrix = m;
+    s.payload = payload;
+    char text[160];
+    std::snprintf(text, sizeof text, "size %d (%s, %d layers, %dx%d), ecc level %d, %s %zu bytes",
+                  sizeOption, isCompact(sizeOption) ? "compact" : "full-range", layersOf(sizeOption),
+                  m.width, m.height, ecc, kKindNames[kind], payload.size());
+    s.description = text;
+    return s;
+}
+
+// The smallest usual camera frame that holds `extent` pixels across with
+// some margin; 0 when even the largest does not.
+bool pickFrame(double extent, int& width, int& height) {
+    static const int sizes[3][2] = {{640, 480}, {1280, 720}, {1920, 1080}};
+    for (const auto& s : sizes)
+        if (extent <= 0.95 * s[1]) {
+            width = s[0];
+            height = s[1];
+            return true;
+        }
+    return false;
+}
+
+void describeRender(const RenderOptions& o, std::string& d) {
+    char text[256];
+    std::snprintf(text, sizeof text,
+                  "; %dx%d frame, %.2f px modules, angle %.1f, tilt %.1f/%.1f, offset %.0f/%.0f, "
+                  "blur %.2f, noise %.1f, dark/light %d/%d",
+                  o.width, o.height, o.moduleSize, o.angleDeg, o.tiltX, o.tiltY, o.offsetX,
+                  o.offsetY, o.blurSigma, o.noiseSigma, o.dark, o.light);
+    d += text;
+}
+
+std::vector<unsigned char> toFrame(const std::vector<uint8_t>& pixels) {
+    return std::vector<unsigned char>(pixels.begin(), pixels.end());
+}
+
+Frame makeAztecFrame(int category, int index, std::mt19937_64& rng) {
+    // a stride prime to 36 walks every size once in 36 frames, each category from elsewhere
+    const int sizeOption = 1 + (index * 7 + category * 5) % 36;
+    Symbol sym = makeSymbol(sizeOption, rng);
+    Frame f;
+    f.hasAztec = true;
+    f.payload = sym.payload;
+    f.description = sym.description;
+    if (sym.matrix.empty()) {  // zint refused even one byte: cannot happen for valid sizes
+        f.description += "; not encoded";
+        return f;
+    }
+
+    RenderOptions o;
+    o.seed = static_cast<uint32_t>(rng());
+    o.moduleSize = uniform(rng, 3.5, 6.0);
+    o.offsetX = uniform(rng, -15, 15);
+    o.offsetY = uniform(rng, -15, 15);
+    double spread = 1.0;  // bounding box growth from rotation and tilt
+    int damage = 0;
+    int jpegQuality = 0;
+    double lightingGain = 0, glare = 0;
+    switch (category) {
+    case kClean:
+        o.moduleSize = uniform(rng, 3.5, 7.0);
+        break;
+    case kRotation:
+        o.angleDeg = uniform(rng, 0, 360);
+        break;
+    case kMirrored:
+        sym.matrix = vorlix_test::mirrorColumns(sym.matrix);
+        o.angleDeg = 90.0 * uniformInt(rng, 0, 3) + uniform(rng, -5, 5);
+        break;
+    case kPerspective: {
+        const double tilt = uniform(rng, 10, 35), dir = uniform(rng, 0, 2 * kPi);
+        o.tiltX = tilt * std::cos(dir);
+        o.tiltY = tilt * std::sin(dir);
+        o.angleDeg = uniform(rng, -10, 10);
+        spread = 1.25;
+        break;
+    }
+    case kBlur:
+        o.blurSigma = o.moduleSize * uniform(rng, 0.15, 0.45);
+        break;
+    case kNoise:
+        o.noiseSigma = uniform(rng, 6, 30);
+        break;
+    case kLighting:
+        lightingGain = uniform(rng, 0.3, 0.7);
+        glare = uniform(rng, 0, 60);
+        break;
+    case kLowContrast: {
+        const int diff = uniformInt(rng, 20, 50), mid = uniformInt(rng, 60, 190);
+        o.dark = mid - diff / 2;
+        o.light = o.dark + diff;
+        o.noiseSigma = 2;
+        break;
+    }
+    case kSmallModules:
+        o.moduleSize = uniform(rng, 2.0, 3.0);
+        break;
+    case kJpeg:
+        o.moduleSize = uniform(rng, 3.0, 5.0);
+        jpegQuality = uniformInt(rng, 10, 50);
+        break;
+    case kDamaged: {
+        const int capacity = std::max(0, checkCodewordsBound(sizeOption, sym.payload) / 2);
+        const int wanted = capacity > 0 ? std::max(1, static_cast<int>(capacity * uniform(rng, 0.5, 1.0))) : 0;
+        damage = damageDataModules(sym.matrix, isCompact(sizeOption), wanted, rng);
+        break;
+    }
+    default: break;
+    }
+    const double a = o.angleDeg * kPi / 180.0;
+    spread *= std::fabs(std::cos(a)) + std::fabs(std::sin(a));
+    const double side = std::max(sym.matrix.width, sym.matrix.height) + 8.0;  // with quiet zone
+    const double margin = 2 * std::max(std::fabs(o.offsetX), std::fabs(o.offsetY));
+    if (!pickFrame(side * o.moduleSize * spread + margin, o.width, o.height)) {
+        // the largest frame, with the modules shrunk to fit
+        o.width = 1920;
+        o.height = 1080;
+        o.moduleSize = (0.95 * 1080 - margin) / (side * spread);
+    }
+    describeRender(o, f.description);
+    std::vector<uint8_t> pixels = vorlix_test::renderFrame(sym.matrix, o);
+    char text[96];
+    if (lightingGain > 0) {
+        applyUnevenLighting(pixels, o.width, o.height, lightingGain, glare, rng);
+        std::snprintf(text, sizeof text, "; lighting gain %.2f glare %.0f", lightingGain, glare);
+        f.description += text;
+    }
+    if (jpegQuality > 0) {
+        const bool ok = jpegRoundTrip(pixels, o.width, o.height, jpegQuality);
+        std::snprintf(text, sizeof text, "; jpeg quality %d%s", jpegQuality, ok ? "" : " (failed)");
+        f.description += text;
+    }
+    if (category == kDamaged) {
+        std::snprintf(text, sizeof text, "; %d modules damaged", damage);
+        f.description += text;
+    }
+    f.width = o.width;
+    f.height = o.height;
+    f.pixels = toFrame(pixels);
+    return f;
+}
+
+void pickCameraFrame(std::mt19937_64& rng, int& width, int& height) {
+    if (rng() & 1) {
+        width = 640;
+        height = 480;
+    } else {
+        width = 1280;
+        height = 720;
+    }
+}
+
+void fillRect(std::vector<uint8_t>& g, int W, int H, int x0, int y0, int x1, int y1, uint8_t v) {
+    for (int y = std::max(0, y0); y < std::min(H, y1); ++y)
+        for (int x = std::max(0, x0); x < std::min(W, x1); ++x) g[static_cast<size_t>(y) * W + x] = v;
+}
+
+// Fine Gaussian noise or coarse random blocks about the size of modules.
+std::vector<uint8_t> noiseFrame(int W, int H, std::mt19937_64& rng, std::string& d) {
+    std::vector<uint8_t> g(static_cast<size_t>(W) * H);
+    if (rng() & 1) {
+        const double mean = uniform(rng, 60, 200), sigma = uniform(rng, 20, 70);
+        std::normal_distribution<double> n(mean, sigma);
+        for (auto& v : g) v = static_cast<uint8_t>(std::clamp(std::lround(n(rng)), 0L, 255L));
+        char t[64];
+        std::snprintf(t, sizeof t, "gaussian noise mean %.0f sigma %.0f", mean, sigma);
+        d = t;
+    } else {
+        const int block = uniformInt(rng, 2, 8);
+        for (int y = 0; y < H; y += block)
+            for (int x = 0; x < W; x += block)
+                fillRect(g, W, H, x, y, x + block, y + block, (rng() & 1) ? 30 : 220);
+        d = "random blocks of " + std::to_string(block) + " px";
+    }
+    return g;
+}
+
+// Linear and radial ramps, and concentric square or round rings around the
+// frame centre (the nearest thing to a bullseye without one).
+std::vector<uint8_t> gradientFrame(int W, int H, std::mt19937_64& rng, std::string& d) {
+    std::vector<uint8_t> g(static_cast<size_t>(W) * H);
+    const int kind = uniformInt(rng, 0, 3);
+    const double cx = W / 2.0 + uniform(rng, -20, 20), cy = H / 2.0 + uniform(rng, -20, 20);
+    const double dir = uniform(rng, 0, 2 * kPi), period = uniform(rng, 6, 40);
+    const double lo = uniform(rng, 0, 100), hi = uniform(rng, 150, 255);
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            double t;
+            const double dx = x - cx, dy = y - cy;
+            switch (kind) {
+            case 0: t = 0.5 + (dx * std::cos(dir) + dy * std::sin(dir)) / (W + H); break;
+            case 1: t = std::hypot(dx, dy) / std::hypot(W / 2.0, H / 2.0); break;
+            case 2: t = 0.5 + 0.5 * std::cos(2 * kPi * std::max(std::fabs(dx), std::fabs(dy)) / period); break;
+            default: t = 0.5 + 0.5 * std::cos(2 * kPi * std::hypot(dx, dy) / period); break;
+            }
+            g[static_cast<size_t>(y) * W + x] =
+                static_cast<uint8_t>(std::clamp(std::lround(lo + (hi - lo) * t), 0L, 255L));
+        }
+    static const char* const kinds[4] = {"linear ramp", "radial ramp", "square rings", "round rings"};
+    char t[96];
+    std::snprintf(t, sizeof t, "%s, period %.1f px, %.0f..%.0f", kinds[kind], period, lo, hi);
+    d = t;
+    return g;
+}
+
+// Lines of glyph-like strokes, a few boxes and rules, as on a printed page.
+std::vector<uint8_t> clutterFrame(int W, int H, std::mt19937_64& rng, std::string& d) {
+    const uint8_t paper = static_cast<uint8_t>(uniformInt(rng, 180, 240));
+    const uint8_t ink = static_cast<uint8_t>(uniformInt(rng, 10, 80));
+    std::vector<uint8_t> g(static_cast<size_t>(W) * H, paper);
+    const int glyph = uniformInt(rng, 6, 30);
+    const int stroke = std::max(1, glyph / uniformInt(rng, 5, 8));
+    for (int y = uniformInt(rng, 0, glyph); y + glyph < H; y += glyph + glyph / 2 + uniformInt(rng, 0, glyph)) {
+        int x = uniformInt(rng, 0, 3 * glyph);
+        while (x + glyph < W) {
+            const int word = uniformInt(rng, 1, 9);
+            for (int c = 0; c < word && x + glyph < W; ++c) {
+                const int w = glyph * uniformInt(rng, 4, 8) / 10;
+                for (int s = uniformInt(rng, 1, 3); s > 0; --s) {
+                    if (rng() & 1)  // vertical stroke
+                        fillRect(g, W, H, x + uniformInt(rng, 0, w - stroke), y, x + uniformInt(rng, 0, w - stroke) + stroke, y + glyph, ink);
+                    else {
+                        const int yy = y + uniformInt(rng, 0, glyph - stroke);
+                        fillRect(g, W, H, x, yy, x + w, yy + stroke, ink);
+                    }
+                }
+                x += w + stroke + 1;
+            }
+            x += glyph;
+        }
+    }
+    for (int b = uniformInt(rng, 0, 4); b > 0; --b) {  // boxes and rules
+        const int x0 = uniformInt(rng, 0, W - 1), y0 = uniformInt(rng, 0, H - 1);
+        const int x1 = x0 + uniformInt(rng, 20, W / 2), y1 = y0 + uniformInt(rng, 3, H / 2);
+        const int t = uniformInt(rng, 1, 4);
+        fillRect(g, W, H, x0, y0, x1, y0 + t, ink);
+        fillRect(g, W, H, x0, y1 - t, x1, y1, ink);
+        fillRect(g, W, H, x0, y0, x0 + t, y1, ink);
+        fillRect(g, W, H, x1 - t, y0, x1, y1, ink);
+    }
+    d = "text-like clutter, glyphs " + std::to_string(glyph) + " px";
+    return g;
+}
+
+// An Aztec symbol whose mode-message ring and data modules are replaced by
+// random modules: the bullseye and the look of a symbol, no message.
+ModuleMatrix decoyMatrix(int sizeOption, std::mt19937_64& rng) {
+    Symbol sym = makeSymbol(sizeOption, rng);
+    ModuleMatrix m = sym.matrix;
+    const int cx = m.width / 2, cy = m.height / 2;
+    const int bullseye = isCompact(sizeOption) ? 4 : 6;  // rings inside the mode message
+    for (int y = 0; y < m.height; ++y)
+        for (int x = 0; x < m.width; ++x) {
+            const int dx = x - cx, dy = y - cy;
+            if (std::max(std::abs(dx), std::abs(dy)) <= bullseye) continue;
+            if (!isCompact(sizeOption) && (dx % 16 == 0 || dy % 16 == 0) &&
+                std::max(std::abs(dx), std::abs(dy)) > bullseye + 1)
+                continue;  // reference grid kept
+            m.set(x, y, rng() & 1);
+        }
+    return m;
+}
+
+Frame makeEmptyFrame(int category, int index, std::mt19937_64& rng) {
+    Frame f;
+    pickCameraFrame(rng, f.width, f.height);
+    std::vector<uint8_t> g;
+    std::string d;
+    if (category == kNoNoise) g = noiseFrame(f.width, f.height, rng, d);
+    else if (category == kNoGradient) g = gradientFrame(f.width, f.height, rng, d);
+    else if (category == kNoClutter) g = clutterFrame(f.width, f.height, rng, d);
+    else {
+        ModuleMatrix m;
+        if (category == kNoDecoy) {
+            const int sizeOption = 1 + (index * 7 + category * 5) % 36;
+            m = decoyMatrix(sizeOption, rng);
+            d = "decoy of size " + std::to_string(sizeOption);
+        } else {
+            const bool qr = category == kNoQr;
+            const std::string text = makePayload(kMixed, uniformInt(rng, 5, 120), rng);
+            m = vorlix_test::encodeSymbology(qr ? vorlix_test::symbologyQr() : vorlix_test::symbologyDataMatrix(), text);
+            d = std::string(qr ? "QR Code" : "Data Matrix") + " of " + std::to_string(text.size()) + " bytes";
+        }
+        RenderOptions o;
+        o.seed = static_cast<uint32_t>(rng());
+        o.moduleSize = uniform(rng, 3.0, 7.0);
+        o.angleDeg = uniform(rng, 0, 360);
+        o.noiseSigma = uniform(rng, 0, 8);
+        const double side = std::max(m.width, m.height) + 8.0;
+        if (!pickFrame(side * o.moduleSize * 1.42, o.width, o.height)) {
+            o.width = 1920;
+            o.height = 1080;
+            o.moduleSize = 0.95 * 1080 / (side * 1.42);
+        }
+        f.width = o.width;
+        f.height = o.height;
+        describeRender(o, d);
+        g = m.empty() ? std::vector<uint8_t>(static_cast<size_t>(o.width) * o.height, 200)
+                      : vorlix_test::renderFrame(m, o);
+    }
+    f.description = d;
+    f.pixels = toFrame(g);
+    return f;
+}
+
+}  // namespace
+
+const std::vector<std::string>& EvalCorpus::categories() {
+    static const std::vector<std::string> names(kNames, kNames + kCategoryCount);
+    return names;
+}
+
+bool EvalCorpus::hasAztec(int category) { return category >= 0 && category < kNoNoise; }
+
+int EvalCorpus::findCategory(const std::string& name) {
+    for (int i = 0; i < kCategoryCount; ++i)
+        if (name == kNames[i]) return i;
+    return -1;
+}
+
+Frame EvalCorpus::makeFrame(int category, int index) const {
+    std::mt19937_64 rng(splitmix(seed_ ^ splitmix(static_cast<uint64_t>(category) << 32 ^
+                                                   static_cast<uint64_t>(index))));
+    return hasAztec(category) ? makeAztecFrame(category, index, rng)
+                              : makeEmptyFrame(category, index, rng);
+}
+
+}  // namespace vorlix_eval

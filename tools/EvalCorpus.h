@@ -1,0 +1,38 @@
+// vorlix-eval: the seeded corpus of test frames. Each frame follows from the
+// corpus seed, its category and its index alone, so any single frame can be
+// made again without the rest.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vorlix_eval {
+
+struct Frame {
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> pixels;  // gray, row-major, width * height
+    bool hasAztec = false;
+    std::string payload;                // the symbol's bytes when hasAztec
+    std::string description;            // how the frame was made
+};
+
+class EvalCorpus {
+public:
+    explicit EvalCorpus(uint64_t seed) : seed_(seed) {}
+
+    // Category names in table order; the Aztec categories come first.
+    static const std::vector<std::string>& categories();
+    static bool hasAztec(int category);
+    // Index of a category name, or -1.
+    static int findCategory(const std::string& name);
+
+    // Frame `index` (0 or more) of `category` (an index into categories()).
+    Frame makeFrame(int category, int index) const;
+
+private:
+    uint64_t seed_;
+};
+
+}  // namespace vorlix_eval

@@ -1,0 +1,43 @@
+// vorlix-eval: reads the frames of a corpus with the public reader, on
+// several threads, and keeps what each read gave.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "tools/EvalCorpus.h"
+
+namespace vorlix_eval {
+
+enum class Outcome { Correct, Wrong, Missed, Rejected, FalsePositive };
+
+struct FrameResult {
+    int category = 0;
+    int index = 0;
+    Outcome outcome = Outcome::Missed;
+    double milliseconds = 0;  // the recognizeRawData call alone
+    std::string got;          // the bytes read, for wrong reads and false positives
+    std::string error;        // an exception that left the reader
+};
+
+struct Job {
+    int category;
+    int index;
+};
+
+class EvalRunner {
+public:
+    EvalRunner(const EvalCorpus& corpus, int threads) : corpus_(corpus), threads_(threads) {}
+
+    // One result per job, in job order. `keep` (may be null) is called for
+    // every frame with its result, one call at a time.
+    using Keep = void (*)(const Frame&, const FrameResult&, void* context);
+    std::vector<FrameResult> run(const std::vector<Job>& jobs, Keep keep = nullptr,
+                                 void* context = nullptr) const;
+
+private:
+    const EvalCorpus& corpus_;  // borrowed; outlives the runner
+    int threads_;
+};
+
+}  // namespace vorlix_eval

@@ -1,0 +1,117 @@
+#include "tools/FrameImpairments.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include <stb/stb_image.h>
+#include <stb/stb_image_write.h>
+
+namespace vorlix_eval {
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+void appendBytes(void* context, void* data, int size) {
+    auto* out = static_cast<std::vector<uint8_t>*>(context);
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    out->insert(out->end(), bytes, bytes + size);
+}
+
+struct StbFree {
+    void operator()(stbi_uc* p) const { stbi_image_free(p); }
+};
+
+// A module of the data layers: outside the bullseye with its mode-message
+// ring (11 x 11 compact, 15 x 15 full-range) and, on full-range symbols, off
+// the reference-grid lines every 16 modules from the centre.
+bool isDataModule(const vorlix_test::ModuleMatrix& m, bool compact, int x, int y) {
+    const int cx = m.width / 2, cy = m.height / 2;
+    const int core = compact ? 5 : 7;
+    const int dx = x - cx, dy = y - cy;
+    if (std::abs(dx) <= core && std::abs(dy) <= core) return false;
+    if (!compact && (dx % 16 == 0 || dy % 16 == 0)) return false;
+    return true;
+}
+
+}  // namespace
+
+void applyUnevenLighting(std::vector<uint8_t>& gray, int width, int height, double minGain,
+                         double glare, std::mt19937_64& rng) {
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    const double direction = unit(rng) * 2 * kPi;
+    const double ux = std::cos(direction), uy = std::sin(direction);
+    const double spotX = unit(rng) * width, spotY = unit(rng) * height;
+    const double spotSigma = (0.1 + 0.2 * unit(rng)) * std::min(width, height);
+    // projections of the frame corners bound the falloff
+    double lo = 0, hi = 0;
+    for (int c = 0; c < 4; ++c) {
+        const double p = (c & 1 ? width : 0) * ux + (c & 2 ? height : 0) * uy;
+        lo = std::min(lo, p);
+        hi = std::max(hi, p);
+    }
+    const double span = std::max(1.0, hi - lo);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const double t = (x * ux + y * uy - lo) / span;
+            const double gain = minGain + (1.0 - minGain) * t;
+            const double r2 = (x - spotX) * (x - spotX) + (y - spotY) * (y - spotY);
+            const double spot = glare * std::exp(-r2 / (2 * spotSigma * spotSigma));
+            uint8_t& v = gray[static_cast<size_t>(y) * width + x];
+            v = static_cast<uint8_t>(std::clamp(std::lround(v * gain + spot), 0L, 255L));
+        }
+}
+
+bool jpegRoundTrip(std::vector<uint8_t>& gray, int width, int height, int quality) {
+    std::vector<uint8_t> jpeg;
+    if (!stbi_write_jpg_to_func(appendBytes, &jpeg, width, height, 1, gray.data(), quality) ||
+        jpeg.empty())
+        return false;
+    int w = 0, h = 0, channels = 0;
+    std::unique_ptr<stbi_uc, StbFree> decoded(stbi_load_from_memory(
+        jpeg.data(), static_cast<int>(jpeg.size()), &w, &h, &channels, 1));
+    if (!decoded || w != width || h != height) return false;
+    std::copy(decoded.get(), decoded.get() + static_cast<size_t>(w) * h, gray.begin());
+    return true;
+}
+
+int damageDataModules(vorlix_test::ModuleMatrix& m, bool compact, int maxModules,
+                      std::mt19937_64& rng) {
+    if (maxModules <= 0 || m.empty()) return 0;
+    std::uniform_int_distribution<int> px(0, m.width - 1), py(0, m.height - 1);
+    int changed = 0;
+    if (rng() & 1) {
+        // a stain: modules nearest a random data module, forced to one colour
+        int sx, sy;
+        do {
+            sx = px(rng);
+            sy = py(rng);
+        } while (!isDataModule(m, compact, sx, sy));
+        const bool colour = rng() & 1;
+        std::vector<std::pair<int, int>> order;
+        for (int y = 0; y < m.height; ++y)
+            for (int x = 0; x < m.width; ++x)
+                if (isDataModule(m, compact, x, y) && m.at(x, y) != colour)
+                    order.emplace_back((x - sx) * (x - sx) + (y - sy) * (y - sy), y * m.width + x);
+        std::sort(order.begin(), order.end());
+        for (const auto& o : order) {
+            if (changed == maxModules) break;
+            m.set(o.second % m.width, o.second / m.width, colour);
+            ++changed;
+        }
+        return changed;
+    }
+    std::vector<int> cells;
+    for (int y = 0; y < m.height; ++y)
+        for (int x = 0; x < m.width; ++x)
+            if (isDataModule(m, compact, x, y)) cells.push_back(y * m.width + x);
+    std::shuffle(cells.begin(), cells.end(), rng);
+    for (int i = 0; i < maxModules && i < static_cast<int>(cells.size()); ++i) {
+        const int x = cells[i] % m.width, y = cells[i] / m.width;
+        m.set(x, y, !m.at(x, y));
+        ++changed;
+    }
+    return changed;
+}
+
+}  // namespace vorlix_eval
