@@ -1,5 +1,6 @@
 #include "reedsolomon/ReedSolomonDecoder.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstddef>
 #include <memory>
@@ -66,14 +67,18 @@ int ReedSolomonDecoder::decode(std::vector<int>& block, int k) {
         if (v < 0 || v >= size) throw ReedSolomonException("Codeword outside the field");
     }
 
-    GenericGFPoly received(field, block);
-    std::vector<int> syndromeCoefficients(static_cast<std::size_t>(k));
-    bool noError = true;
-    for (int i = 0; i < k; ++i) {
-        const int s = received.evaluateAt(field->exp(i + 1));
-        syndromeCoefficients[static_cast<std::size_t>(k - 1 - i)] = s;
-        if (s != 0) noError = false;
+    // s_i = block(alpha^(i+1)) by Horner's rule, all k at once: the k chains
+    // are independent, so table lookups of one overlap those of the others.
+    // syndromeCoefficients[k - 1 - i] holds s_i, the coefficient of x^i.
+    std::vector<int> points(static_cast<std::size_t>(k));
+    for (int i = 0; i < k; ++i) points[static_cast<std::size_t>(k - 1 - i)] = field->exp(i + 1);
+    std::vector<int> syndromeCoefficients(static_cast<std::size_t>(k), 0);
+    for (int c : block) {
+        for (std::size_t i = 0; i < syndromeCoefficients.size(); ++i)
+            syndromeCoefficients[i] = field->multiply(points[i], syndromeCoefficients[i]) ^ c;
     }
+    bool noError = true;
+    for (int s : syndromeCoefficients) noError = noError && s == 0;
     if (noError) return 0;
 
     GenericGFPoly syndrome(field, syndromeCoefficients);
@@ -166,8 +171,20 @@ std::vector<int>* ReedSolomonDecoder::findErrorLocations(GenericGFPoly* errorLoc
     }
     result->reserve(static_cast<std::size_t>(e));
     const int size = field->getSize();
-    for (int v = 1; v < size && static_cast<int>(result->size()) < e; ++v) {
-        if (errorLocator->evaluateAt(v) == 0) result->push_back(field->inverse(v));
+    // sigma(v) for v = 1, 2, ... by Horner's rule, a batch of points at a time
+    // so that their independent lookups overlap; roots are taken in order.
+    const std::vector<int> c = errorLocator->getCoefficients();
+    constexpr int kBatch = 16;
+    int values[kBatch];
+    for (int v0 = 1; v0 < size && static_cast<int>(result->size()) < e; v0 += kBatch) {
+        const int count = std::min(kBatch, size - v0);
+        for (int j = 0; j < count; ++j) values[j] = c[0];
+        for (std::size_t d = 1; d < c.size(); ++d) {
+            for (int j = 0; j < count; ++j) values[j] = field->multiply(v0 + j, values[j]) ^ c[d];
+        }
+        for (int j = 0; j < count && static_cast<int>(result->size()) < e; ++j) {
+            if (values[j] == 0) result->push_back(field->inverse(v0 + j));
+        }
     }
     if (static_cast<int>(result->size()) != e)
         throw ReedSolomonException("Error locator degree does not match number of roots");

@@ -3,6 +3,7 @@
 // the fields exactly as such a caller would.
 #include <gtest/gtest.h>
 
+#include <exception>
 #include <vector>
 
 #include "reedsolomon/GenericGF.h"
@@ -13,17 +14,37 @@ using Aztec::ReedSolomon::GenericGF;
 
 namespace {
 
-int earlyProduct() { return GenericGF::AztecData12.multiply(GenericGF::AztecData12.exp(12), 2); }
+// An exception here would abort the executable before any test runs; -2
+// lets the test below report it instead.
+int earlyProduct() {
+    try {
+        return GenericGF::AztecData12.multiply(GenericGF::AztecData12.exp(12), 2);
+    } catch (const std::exception&) {
+        return -2;
+    }
+}
+
+bool earlyZero() {
+    try {
+        return GenericGF::AztecData6.GetZero()->isZero();
+    } catch (const std::exception&) {
+        return false;
+    }
+}
 
 int earlyDecode() {
-    std::vector<int> block{0, 9, 12, 4, 3, 1, 9};
-    Aztec::ReedSolomon::ReedSolomonDecoder decoder(&GenericGF::AztecParam);
-    const int corrected = decoder.decode(block, 5);
-    return block == std::vector<int>{0, 9, 12, 2, 3, 1, 9} ? corrected : -1;
+    try {
+        std::vector<int> block{0, 9, 12, 4, 3, 1, 9};
+        Aztec::ReedSolomon::ReedSolomonDecoder decoder(&GenericGF::AztecParam);
+        const int corrected = decoder.decode(block, 5);
+        return block == std::vector<int>{0, 9, 12, 2, 3, 1, 9} ? corrected : -1;
+    } catch (const std::exception&) {
+        return -2;
+    }
 }
 
 const int kEarlyProduct = earlyProduct();
-const bool kEarlyZero = GenericGF::AztecData6.GetZero()->isZero();
+const bool kEarlyZero = earlyZero();
 const int kEarlyDecode = earlyDecode();
 
 TEST(GenericGF, UsableFromStaticInitialisersOfOtherFiles) {

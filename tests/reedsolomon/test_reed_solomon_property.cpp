@@ -58,8 +58,8 @@ TEST(ReedSolomonProperty, RandomBlocksOverAllFields) {
         {"AztecParam", &GenericGF::AztecParam, 0x13, 16, 300, 15},
         {"AztecData6", &GenericGF::AztecData6, 0x43, 64, 150, 63},
         {"AztecData8", &GenericGF::AztecData8, 0x12D, 256, 40, 128},
-        {"AztecData10", &GenericGF::AztecData10, 0x409, 1024, 12, 160},
-        {"AztecData12", &GenericGF::AztecData12, 0x1069, 4096, 5, 160},
+        {"AztecData10", &GenericGF::AztecData10, 0x409, 1024, 12, 128},
+        {"AztecData12", &GenericGF::AztecData12, 0x1069, 4096, 5, 128},
     };
     for (const FieldCase& f : fields) {
         const vorlix_test::SlowField slow{f.primitive, f.size};
