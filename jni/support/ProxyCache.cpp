@@ -30,7 +30,13 @@ Cache& cache() {
     return c;
 }
 
-std::uintptr_t keyOf(jlong address) { return static_cast<std::uintptr_t>(static_cast<std::uint64_t>(address)); }
+// 0 (never a handle) for values no pointer can have: on 32-bit targets a
+// long with high bits set must not alias a live handle.
+std::uintptr_t keyOf(jlong address) {
+    const auto wide = static_cast<std::uint64_t>(address);
+    if (wide > UINTPTR_MAX) return 0;
+    return static_cast<std::uintptr_t>(wide);
+}
 
 jlong addressOf(const Handle* h) {
     return static_cast<jlong>(static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(h)));

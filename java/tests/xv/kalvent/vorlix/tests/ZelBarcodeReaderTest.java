@@ -277,6 +277,13 @@ public final class ZelBarcodeReaderTest {
         callNative("nativeDestroy", null, handle); // already gone: ignored
         checkThrows(IllegalStateException.class, "not live",
                 () -> callNative("native_recognize", reader, 12345L, new byte[4], 2, 2), "a made-up handle");
+        // On 32-bit targets the low half of this is a live handle's address.
+        ZelBarcodeReader.CppProxy live = newReader();
+        long aliased = nativeRef(live) | (1L << 62);
+        checkThrows(IllegalStateException.class, "not live",
+                () -> callNative("native_recognize", live, aliased, new byte[4], 2, 2),
+                "high bits over a live handle address");
+        live.destroy();
     }
 
     /** Readers on one thread while another destroys: each call reads or is refused, nothing else. */
