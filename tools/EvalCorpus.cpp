@@ -85,21 +85,6 @@ std::string makePayload(PayloadKind kind, int length, std::mt19937_64& rng) {
     return s;
 }
 
-// Bits a payload takes at most: every byte behind a binary shift, with the
-// shift headers and a few latches.
-int dataBitsBound(const std::string& payload) {
-    const int n = static_cast<int>(payload.size());
-    return 8 * n + 21 * (n / 31 + 1) + 10;
-}
-
-// Error-correction codewords the symbol has at least, from the bound above
-// (each stuffed bit costs one bit of a (B - 1)-bit codeword payload).
-int checkCodewordsBound(int sizeOption, const std::string& payload) {
-    const int B = codewordBits(sizeOption);
-    const int data = (dataBitsBound(payload) + B - 2) / (B - 1) + 1;
-    return codewordCount(sizeOption) - data;
-}
-
 struct Symbol {
     ModuleMatrix matrix;
     int sizeOption = 0;
@@ -227,7 +212,9 @@ Frame makeAztecFrame(int category, int index, std::mt19937_64& rng) {
         jpegQuality = uniformInt(rng, 10, 50);
         break;
     case kDamaged: {
-        const int capacity = std::max(0, checkCodewordsBound(sizeOption, sym.payload) / 2);
+        // Reed-Solomon corrects half the check codewords; a module is one bit of one codeword
+        const int data = statedDataCodewords(sym.matrix, isCompact(sizeOption));
+        const int capacity = data > 0 ? std::max(0, (codewordCount(sizeOption) - data) / 2) : 0;
         const int wanted = capacity > 0 ? std::max(1, static_cast<int>(capacity * uniform(rng, 0.5, 1.0))) : 0;
         damage = damageDataModules(sym.matrix, isCompact(sizeOption), wanted, rng);
         break;

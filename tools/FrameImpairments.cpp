@@ -4,6 +4,8 @@
 #include <cmath>
 #include <memory>
 
+#include "core/barcode/BarCode.h"
+
 #include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
 
@@ -73,6 +75,29 @@ bool jpegRoundTrip(std::vector<uint8_t>& gray, int width, int height, int qualit
     if (!decoded || w != width || h != height) return false;
     std::copy(decoded.get(), decoded.get() + static_cast<size_t>(w) * h, gray.begin());
     return true;
+}
+
+int statedDataCodewords(const vorlix_test::ModuleMatrix& m, bool compact) {
+    const int cx = m.width / 2, cy = m.height / 2;
+    const int r = compact ? 5 : 7;
+    // offsets along one side, the centre line skipped on full-range symbols
+    std::vector<int> along;
+    for (int i = -(compact ? 3 : 5); i <= (compact ? 3 : 5); ++i)
+        if (compact || i != 0) along.push_back(i);
+    std::vector<int> bits;
+    for (int i : along) bits.push_back(m.at(cx + i, cy - r));  // top, left to right
+    const int wordBits = compact ? 8 : 16, layerBits = compact ? 2 : 5;
+    for (int i : along) bits.push_back(m.at(cx + r, cy + i));  // right, downward
+    if (static_cast<int>(bits.size()) < wordBits) return -1;
+    int layers = 0, data = 0;
+    for (int b = 0; b < layerBits; ++b) layers = layers * 2 + bits[b];
+    for (int b = layerBits; b < wordBits; ++b) data = data * 2 + bits[b];
+    layers += 1;
+    using AztecCore::Barcode::BarCode;
+    if (layers > (compact ? 4 : 32) ||
+        (compact ? BarCode::ssCompact[layers] : BarCode::ssFull[layers]) != m.width)
+        return -1;
+    return data + 1;
 }
 
 int damageDataModules(vorlix_test::ModuleMatrix& m, bool compact, int maxModules,

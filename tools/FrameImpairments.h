@@ -19,6 +19,12 @@ void applyUnevenLighting(std::vector<uint8_t>& gray, int width, int height, doub
 // Returns false (frame unchanged) if either step fails.
 bool jpegRoundTrip(std::vector<uint8_t>& gray, int width, int height, int quality);
 
+// The data codeword count that a clean Aztec matrix's mode message states
+// (ISO/IEC 24778 7.2: the ring around the bullseye, read clockwise from the
+// top-left, starts with the layer count and then the data codeword count,
+// each minus one); -1 when the ring's layer count does not match the side.
+int statedDataCodewords(const vorlix_test::ModuleMatrix& m, bool compact);
+
 // Changes at most `maxModules` data modules of an Aztec matrix, never the
 // bullseye, the mode message or the reference grid, so each change costs at
 // most one codeword. Half of the time the changes form one stain (modules
