@@ -6,6 +6,7 @@
 //
 // Exit status: 0 when nothing was read wrongly and nothing was read from a
 // frame without a symbol, 1 otherwise, 2 for bad options.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -166,7 +167,8 @@ int main(int argc, char** argv) {
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
     const EvalReport report(results);
-    std::cout << "Seed " << o.seed << ", " << jobs.size() << " frames, " << o.threads
+    const size_t threads = std::min(jobs.size(), static_cast<size_t>(o.threads));
+    std::cout << "Seed " << o.seed << ", " << jobs.size() << " frames, " << threads
               << " threads, " << static_cast<int>(seconds + 0.5) << " s (making and reading).\n\n";
     report.writeTable(std::cout);
     if (!sink.notes.empty()) {
