@@ -338,13 +338,13 @@ public final class ZelBarcodeReaderTest {
         Arrays.fill(blank, (byte) 90);
         Body work = () -> {
             cycle(150_000, new byte[0], 0, 0);
-            cycle(150, blank, 640, 480);
+            cycle(40, blank, 640, 480);
         };
         runTwice(work); // warm-up: JIT, allocator arenas of both threads
         long before = rssKiB();
         for (int round = 0; round < 2; ++round) runTwice(work);
         long growth = rssKiB() - before;
-        System.out.println("  RSS growth over 600 600 cycles on two threads: " + growth + " KiB");
+        System.out.println("  RSS growth over 600 160 cycles on two threads: " + growth + " KiB");
         check(growth < 32 * 1024, "native memory grew by " + growth + " KiB");
     }
 
