@@ -39,13 +39,19 @@ BarCodeReader::BarCodeReader()
       roiBottom(0),
       fillCentreX(0),
       fillCentreY(0),
-      fullrangeGridCalls(0) {}
+      fullrangeGridCalls(0),
+      monoThresholds{0, 128, 255},
+      sampleOffset(0.0),
+      trackDiagonals(false),
+      diagonalDist2{0, 0, 0, 0},
+      diagonalCornersFound(false) {}
 
 BarCodeReader::~BarCodeReader() = default;
 
 void BarCodeReader::setGray(Image::GrayBuf* frame) {
     // a missing frame counts as an empty one: the centre search then stops at once
     gray = frame ? std::make_shared<Image::GrayBuf>(frame) : std::make_shared<Image::GrayBuf>();
+    sampleOffset = 0.0;
 }
 
 void BarCodeReader::calcMonoParamsSimple(std::shared_ptr<Image::GrayBuf> image, int x0, int y0,

@@ -52,11 +52,16 @@ public:
     // ---- centre finding ---------------------------------------------------
     // New list with one new record at the frame centre; the caller deletes both.
     std::vector<BarCode*>* findBarcodeSimple();
-    Math::PointF findSymbolCenter(BarCode* record, Math::PointI start);
+    // radiusDivisor: the window radius is min(w - 1, h - 1) / radiusDivisor
+    // (6 in the first pass; the second pass also uses 3 for large modules).
+    Math::PointF findSymbolCenter(BarCode* record, Math::PointI start, int radiusDivisor = 6);
     Math::PointF findSymbolCenter_noff(BarCode* record, Math::PointI start);
 
     // ---- bullseye corners -------------------------------------------------
-    bool findBullsEyeCorners(BarCode* record, bool full);
+    // withDiagonals (second pass only): the fill also tracks the diagonal
+    // quadrants, and their extremes are taken when the axis ones fail the
+    // shape tests; `diagonalCornersFound` tells whether they passed them.
+    bool findBullsEyeCorners(BarCode* record, bool full, bool withDiagonals = false);
     void finetuneBullsEyeCorners(BarCode* record);
     void calcBullsEyeBB(BarCode* record);
     // After fine-tuning: false when a corner (keyPoints[9..12]) is not finite
@@ -75,6 +80,12 @@ public:
     bool readBullsEyeData(BarCode* record, double scale);
     bool readBullsEye(BarCode* record, Math::PointI start);
     bool readBullsEye(BarCode* record);
+    // The extra search after readBullsEye(record) failed (see
+    // BarCodeReaderSecondPass.cpp): more start points, the compact search
+    // alone, a wider centre window, diagonal corners and a half-pixel
+    // sampling offset. On success `sampleOffset` stays as the ring was read,
+    // so the data stage samples the same way; on failure it is 0 again.
+    bool readBullsEyeSecondPass(BarCode* record);
     // New image (caller deletes): copy of the bullseye's bounding box.
     Image::GrayBuf* getBullsEyeImage(BarCode* record);
 
@@ -120,6 +131,18 @@ public:
     std::shared_ptr<std::vector<unsigned int>> labelTable;
     Math::Transformation transform;
     int fullrangeGridCalls;
+    // thresholds of the last centre-finding binarization: low, middle, high
+    unsigned int monoThresholds[3];
+    // Added to both image coordinates before getPixel truncates them: 0 in
+    // the first pass (setGray and readBullsEye(record) reset it), 0.5 when
+    // the second pass reads that way.
+    double sampleOffset;
+    // Diagonal tracking of the extreme fill (second pass): farthest pixel in
+    // the quadrants 0 top, 1 right, 2 bottom, 3 left of the fill centre.
+    bool trackDiagonals;
+    Math::PointI diagonalPoints[4];
+    int diagonalDist2[4];
+    bool diagonalCornersFound;
 
     // dark test on `mono`; false outside the image
     bool _isDark(int x, int y) const;

@@ -19,9 +19,11 @@ int saturate(int64_t v) { return v > INT_MAX ? INT_MAX : v < INT_MIN ? INT_MIN :
 
 int clip64(int64_t v, int lo, int hi) { return Math::Basic::clip(saturate(v), lo, hi); }
 
-// Radius of the centre window: a sixth of the frame's smaller extent.
-int centreRadius(const Image::GrayBuf& g) {
-    return std::min((g.getWidth() - 1) / 6, (g.getHeight() - 1) / 6);
+// Radius of the centre window: a sixth of the frame's smaller extent (the
+// second pass also tries a third).
+int centreRadius(const Image::GrayBuf& g, int divisor = 6) {
+    if (divisor < 1) divisor = 6;
+    return std::min((g.getWidth() - 1) / divisor, (g.getHeight() - 1) / divisor);
 }
 
 }  // namespace
@@ -36,10 +38,10 @@ std::vector<BarCode*>* BarCodeReader::findBarcodeSimple() {
     return list.release();
 }
 
-Math::PointF BarCodeReader::findSymbolCenter(BarCode* /*record*/, Math::PointI p) {
+Math::PointF BarCodeReader::findSymbolCenter(BarCode* /*record*/, Math::PointI p, int radiusDivisor) {
     if (!gray || !gray->isValid()) return Math::PointF(0.0, 0.0);
     const int w = gray->getWidth(), h = gray->getHeight();
-    const int r = centreRadius(*gray);
+    const int r = centreRadius(*gray, radiusDivisor);
     fillSumX = fillSumY = 0;
     fillCount = 0;
     roiLeft = clip64(static_cast<int64_t>(p.x) - r, 0, w - 1);
@@ -56,6 +58,9 @@ Math::PointF BarCodeReader::findSymbolCenter(BarCode* /*record*/, Math::PointI p
                          saturate(static_cast<int64_t>(p.x) + r4),
                          saturate(static_cast<int64_t>(p.y) + r4), low, middle, high);
     calcMono(gray, roiLeft, roiTop, roiRight, roiBottom, low, middle, high);
+    monoThresholds[0] = low;
+    monoThresholds[1] = middle;
+    monoThresholds[2] = high;
 
     try {
         if (mono->get(p.x, p.y) < 128)

@@ -91,9 +91,19 @@ void refineCorner(const SideFit& s1, const SideFit& s2, PointF& corner) {
 
 Math::Vector direction(const PointF& to, const PointF& from) { return Math::Vector(to.x - from.x, to.y - from.y); }
 
+// Side and diagonal tests of four extremes taken round the centre in order:
+// the shortest side at least half the longest, the diagonals within a factor 2.
+bool shapeAccepted(const PointI* e) {
+    const double sides[4] = {e[0].dist(e[1]), e[1].dist(e[2]), e[2].dist(e[3]), e[3].dist(e[0])};
+    const double lo = *std::min_element(sides, sides + 4), hi = *std::max_element(sides, sides + 4);
+    if (!ratioAccepted(lengthRatio(lo, hi))) return false;
+    return ratioAccepted(lengthRatio(e[0].dist(e[2]), e[1].dist(e[3])));
+}
+
 }  // namespace
 
-bool BarCodeReader::findBullsEyeCorners(BarCode* record, bool full) {
+bool BarCodeReader::findBullsEyeCorners(BarCode* record, bool full, bool withDiagonals) {
+    diagonalCornersFound = false;
     if (!record) return false;
     for (int i = 9; i <= 12; ++i) record->keyPoints[i].set(-1.0, -1.0);
     if (!mono || !mono->isValid()) return false;
@@ -142,11 +152,13 @@ bool BarCodeReader::findBullsEyeCorners(BarCode* record, bool full) {
     std::queue<int>().swap(seedX);
     std::queue<int>().swap(seedY);
 
+    trackDiagonals = withDiagonals;
     try {
         floodFillFastLightMM(t.x, t.y);
     } catch (const std::exception&) {
         fillCount = 0;
     }
+    trackDiagonals = false;
     if (fillCount == 0) return false;
     const PointF centroid(static_cast<double>(fillSumX) / fillCount,
                           static_cast<double>(fillSumY) / fillCount);
@@ -155,10 +167,18 @@ bool BarCodeReader::findBullsEyeCorners(BarCode* record, bool full) {
     if (centroid.dist(qf) > spanX / 5.0) return false;
 
     const PointI* e = extremePoints;  // 0 top right, 1 bottom right, 2 bottom left, 3 top left
-    const double sides[4] = {e[0].dist(e[1]), e[1].dist(e[2]), e[2].dist(e[3]), e[3].dist(e[0])};
-    const double lo = *std::min_element(sides, sides + 4), hi = *std::max_element(sides, sides + 4);
-    if (!ratioAccepted(lengthRatio(lo, hi))) return false;
-    if (!ratioAccepted(lengthRatio(e[0].dist(e[2]), e[1].dist(e[3])))) return false;
+    const PointI* d = diagonalPoints;  // 0 top, 1 right, 2 bottom, 3 left
+    diagonalCornersFound = withDiagonals && shapeAccepted(d);
+    if (!shapeAccepted(e)) {
+        // Near 45 degrees two ring corners share an axis quadrant; the
+        // diagonal quadrants then hold one each. Clockwise from the top.
+        if (!diagonalCornersFound) return false;
+        record->keyPoints[9].set(d[0]);
+        record->keyPoints[10].set(d[1]);
+        record->keyPoints[11].set(d[2]);
+        record->keyPoints[12].set(d[3]);
+        return true;
+    }
 
     record->keyPoints[10].set(e[0]);
     record->keyPoints[11].set(e[1]);

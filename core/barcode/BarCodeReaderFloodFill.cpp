@@ -37,6 +37,15 @@ int quadrant(int x, int y, int cx, int cy) {
     return y > cy ? 2 : 3;
 }
 
+// Diagonal quadrant of the offset (dx, dy) from the centre: 0 top, 1 right,
+// 2 bottom, 3 left; the diagonals themselves go to the top and the bottom.
+int diagonalQuadrant(int64_t dx, int64_t dy) {
+    const int64_t ax = dx < 0 ? -dx : dx;
+    if (dy <= 0 && -dy >= ax) return 0;
+    if (dy > 0 && dy >= ax) return 2;
+    return dx > 0 ? 1 : 3;
+}
+
 void trackExtreme(BarCodeReader& r, int x, int y) {
     const int k = quadrant(x, y, r.fillCentreX, r.fillCentreY);
     const int64_t dx = static_cast<int64_t>(r.fillCentreX) - x;
@@ -45,6 +54,12 @@ void trackExtreme(BarCodeReader& r, int x, int y) {
     if (d > r.extremeDist2[k]) {  // strictly: the first pixel found keeps a tie
         r.extremeDist2[k] = static_cast<int>(d);
         r.extremePoints[k].set(x, y);
+    }
+    if (!r.trackDiagonals) return;
+    const int j = diagonalQuadrant(-dx, -dy);
+    if (d > r.diagonalDist2[j]) {
+        r.diagonalDist2[j] = static_cast<int>(d);
+        r.diagonalPoints[j].set(x, y);
     }
 }
 
@@ -149,6 +164,8 @@ void BarCodeReader::floodFillFastLightMM(int x, int y) {
     for (int k = 0; k < 4; ++k) {
         extremeDist2[k] = 0;
         extremePoints[k].set(0, 0);
+        diagonalDist2[k] = 0;
+        diagonalPoints[k].set(0, 0);
     }
     floodFillFastLightMM_inter(x, y);
     while (!seedX.empty() && fillCount < fillLimit) {

@@ -53,9 +53,9 @@ unsigned int BarCodeReader::getPixel(double x, double y) {
     samplePoint.set(x, y);
     transform.transform(&samplePoint, &sampleImagePoint);
     // a point the mapping throws to infinity (or beyond int) lies outside the frame
-    if (!gray || !Basic::fitsInt(sampleImagePoint.x) || !Basic::fitsInt(sampleImagePoint.y))
-        return Image::GrayBuf::outside;
-    return gray->get(static_cast<int>(sampleImagePoint.x), static_cast<int>(sampleImagePoint.y));
+    const double ix = sampleImagePoint.x + sampleOffset, iy = sampleImagePoint.y + sampleOffset;
+    if (!gray || !Basic::fitsInt(ix) || !Basic::fitsInt(iy)) return Image::GrayBuf::outside;
+    return gray->get(static_cast<int>(ix), static_cast<int>(iy));
 }
 
 unsigned int BarCodeReader::getModule(double x, double y) {
@@ -138,6 +138,7 @@ bool BarCodeReader::readBullsEye(BarCode* record, Math::PointI start) {
 
 bool BarCodeReader::readBullsEye(BarCode* record) {
     if (!record) return false;
+    sampleOffset = 0.0;
     const int w = gray ? gray->getWidth() : 0, h = gray ? gray->getHeight() : 0;
     for (const Math::PointI& p : BullsEyeStartPoints::around(Math::PointI(w / 2, h / 2)))
         if (readBullsEye(record, p)) return true;

@@ -19,7 +19,15 @@ int ImageProcessor::readAztecCamera(Image::GrayBuf* image, std::string& status) 
     engine->setGray(image);
     CandidateList candidates(engine->findBarcodeSimple());
     BarCode* record = candidates.first();
-    if (engine->readBullsEye(record)) {
+    bool found = engine->readBullsEye(record);
+    if (!found && secondPass && record) {
+        // A frame neither pass reads keeps the first pass's record, so its
+        // status text does not depend on the second pass.
+        const BarCode firstPass = *record;
+        found = engine->readBullsEyeSecondPass(record);
+        if (!found) *record = firstPass;
+    }
+    if (found) {
         result = 1;
         status = "Detected barcode area " + _aztecInfo(record);
         std::unique_ptr<std::vector<unsigned char>> bytes(engine->readModules(record));

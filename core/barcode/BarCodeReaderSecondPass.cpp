@@ -1,0 +1,116 @@
+// Second search pass: runs only after the 25 attempts of the first pass
+// failed, and tries what that pass cannot reach by design:
+//
+//  - the compact search alone, on a fresh binarization: the full-range search
+//    runs first there and often accepts a leaked fill near a small bullseye,
+//    and after a failed full search its marks skew the compact fit;
+//  - a centre window of a third instead of a sixth of the frame, for modules
+//    so large that the outermost light ring lies outside the narrow window;
+//  - corners from the diagonal quadrants when the axis quadrants fail (near
+//    45 degrees two ring corners share one axis quadrant);
+//  - sampling half a pixel further (rounding instead of truncating), which
+//    2 px modules need when rotated;
+//  - every point of both start rings, the corners (+i, -i) and (-i, +i)
+//    that the first pass never tries included.
+//
+// Cost: one binarization per start point, shared by the compact and the
+// full-range search (the compact marks are wiped from it in between), plus
+// two binarizations of the wide window at the frame centre.
+#include <cmath>
+
+#include "core/barcode/BarCodeReader.h"
+#include "core/barcode/SecondPassStartPoints.h"
+
+namespace AztecCore {
+namespace Barcode {
+namespace {
+
+using Math::PointF;
+using Math::PointI;
+
+constexpr double ringScales[] = {1.0, 1.1, 0.9};  // as the first pass
+constexpr double sampleOffsets[] = {0.0, 0.5};
+constexpr int narrowDivisor = 6;
+constexpr int wideDivisor = 3;
+// A wide-window centre this far from its start point is tried again as the
+// start point, so that the window covers the whole bullseye.
+constexpr double recentreDistance = 4.0;
+
+// Refines the rough corners in the record and reads the ring at every
+// offset and scale. Leaves `sampleOffset` as the ring was read, 0 on failure.
+bool readRing(BarCodeReader& r, BarCode* record) {
+    r.finetuneBullsEyeCorners(record);
+    if (!r.cornersUsable(record)) return false;
+    r.calcBullsEyeBB(record);
+    for (const double offset : sampleOffsets) {
+        r.sampleOffset = offset;
+        for (const double s : ringScales)
+            if (r.readBullsEyeData(record, s)) return true;
+    }
+    r.sampleOffset = 0.0;
+    return false;
+}
+
+bool samePoint(const PointF& a, const PointI& b) { return a.x == b.x && a.y == b.y; }
+
+// One corner search (full-range or compact) on the present binarization:
+// the corners it returns, then the diagonal ones when they differ.
+bool tryKind(BarCodeReader& r, BarCode* record, bool full) {
+    const bool ok = r.findBullsEyeCorners(record, full, true);
+    record->subtype = full ? AztecFullrange : AztecCompact;
+    if (!ok) return false;
+    const PointI* d = r.diagonalPoints;
+    const bool tookDiagonals = samePoint(record->keyPoints[9], d[0]) && samePoint(record->keyPoints[10], d[1]) &&
+                               samePoint(record->keyPoints[11], d[2]) && samePoint(record->keyPoints[12], d[3]);
+    if (readRing(r, record)) return true;
+    if (!r.diagonalCornersFound || tookDiagonals) return false;
+    for (int i = 0; i < 4; ++i) record->keyPoints[9 + i].set(d[i]);
+    return readRing(r, record);
+}
+
+// Puts the binarized values back over the window of the last corner fill,
+// so that its marks do not enter the next fit.
+void wipeFillMarks(BarCodeReader& r) {
+    const unsigned int* t = r.monoThresholds;
+    r.calcMono(r.gray, r.roiLeft, r.roiTop, r.roiRight + 1, r.roiBottom + 1, t[0], t[1], t[2]);
+}
+
+// Centre finding with the given window, then the compact search alone, then
+// the full-range search on the same binarization. `centre` receives the
+// centre found.
+bool attemptAt(BarCodeReader& r, BarCode* record, PointI p, int divisor, PointF& centre) {
+    centre = r.findSymbolCenter(record, p, divisor);
+    record->keyPoints[0] = centre;
+    // fillLimit is set only once a corner search gets as far as its fill
+    r.fillLimit = -1;
+    if (tryKind(r, record, false)) return true;
+    if (r.fillLimit != -1) wipeFillMarks(r);
+    return tryKind(r, record, true);
+}
+
+}  // namespace
+
+bool BarCodeReader::readBullsEyeSecondPass(BarCode* record) {
+    sampleOffset = 0.0;
+    if (!record || !gray || !gray->isValid()) return false;
+    const PointI c(gray->getWidth() / 2, gray->getHeight() / 2);
+    const auto points = SecondPassStartPoints::around(c);
+    PointF centre;
+
+    // the frame centre first, with both windows: most symbols lie there
+    if (attemptAt(*this, record, points[0], narrowDivisor, centre)) return true;
+    if (attemptAt(*this, record, c, wideDivisor, centre)) return true;
+    if (std::isfinite(centre.x) && std::isfinite(centre.y) && centre.x >= 0 && centre.y >= 0) {
+        PointI moved;
+        moved.set(centre);
+        if (moved.dist(c) > recentreDistance && attemptAt(*this, record, moved, wideDivisor, centre))
+            return true;
+    }
+    for (size_t i = 1; i < points.size(); ++i)
+        if (attemptAt(*this, record, points[i], narrowDivisor, centre)) return true;
+    sampleOffset = 0.0;
+    return false;
+}
+
+}  // namespace Barcode
+}  // namespace AztecCore

@@ -1,0 +1,159 @@
+// The pieces the second search pass adds to the engine: diagonal corners of
+// the extreme fill, the half-pixel sampling offset, the wide centre window
+// and its own start points.
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <set>
+#include <utility>
+
+#include <gtest/gtest.h>
+
+#include "core/barcode/BarCodeReader.h"
+#include "core/barcode/BullsEyeStartPoints.h"
+#include "core/barcode/SecondPassStartPoints.h"
+#include "tests/barcode/SamplingFixture.h"
+
+using AztecCore::Barcode::BarCode;
+using AztecCore::Barcode::BarCodeReader;
+using AztecCore::Barcode::BullsEyeStartPoints;
+using AztecCore::Barcode::SecondPassStartPoints;
+using AztecCore::Image::GrayBuf;
+using AztecCore::Math::PointF;
+using AztecCore::Math::PointI;
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+// A full-range bullseye alone in a 640 x 480 frame (gray 220, dark 30), 10 px
+// per module, centred on (320, 240) and turned clockwise by `angle` degrees.
+std::unique_ptr<GrayBuf> bullseyeFrame(double angle) {
+    auto g = std::make_unique<GrayBuf>();
+    g->setSize(640, 480);
+    const double c = std::cos(angle * kPi / 180.0), s = std::sin(angle * kPi / 180.0);
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x) {
+            const double X = x + 0.5 - 320.0, Y = y + 0.5 - 240.0;
+            const int mx = static_cast<int>(std::floor((X * c + Y * s) / 10.0 + 0.5));
+            const int my = static_cast<int>(std::floor((-X * s + Y * c) / 10.0 + 0.5));
+            const int ring = std::max(std::abs(mx), std::abs(my));
+            g->set(x, y, ring % 2 == 0 && ring <= 6 ? 30 : 220);
+        }
+    return g;
+}
+
+// Image position of the module point (u, v) of bullseyeFrame (pixel centres at integers).
+PointF modulePoint(double u, double v, double angle) {
+    const double c = std::cos(angle * kPi / 180.0), s = std::sin(angle * kPi / 180.0);
+    return PointF(320.0 + 10.0 * (u * c - v * s) - 0.5, 240.0 + 10.0 * (u * s + v * c) - 0.5);
+}
+
+double distance(const PointF& a, const PointF& b) { return std::hypot(a.x - b.x, a.y - b.y); }
+
+}  // namespace
+
+TEST(SecondPassStages, DiagonalCornersWhereTheAxisQuadrantsFail) {
+    // From 44 to 46 degrees the ring corners are the extremes of the diagonal
+    // quadrants; taken clockwise from the top they are the module corners
+    // (-5, -5), (5, -5), (5, 5), (-5, 5) turned by the angle.
+    for (const double angle : {44.0, 45.0, 46.0}) {
+        const auto frame = bullseyeFrame(angle);
+        BarCodeReader e;
+        BarCode r;
+        e.setGray(frame.get());
+        r.keyPoints[0] = e.findSymbolCenter(&r, PointI(320, 240));
+        const bool axis = e.findBullsEyeCorners(&r, true);
+        if (angle == 45.0) EXPECT_FALSE(axis);
+        r.keyPoints[0] = e.findSymbolCenter(&r, PointI(320, 240));
+        ASSERT_TRUE(e.findBullsEyeCorners(&r, true, true)) << angle << " degrees";
+        EXPECT_TRUE(e.diagonalCornersFound);
+        e.finetuneBullsEyeCorners(&r);
+        ASSERT_TRUE(e.cornersUsable(&r));
+        const double m[4][2] = {{-5, -5}, {5, -5}, {5, 5}, {-5, 5}};
+        if (axis) continue;  // the axis corners won; their roles are tested elsewhere
+        for (int i = 0; i < 4; ++i) {
+            // the top corner is module (-5, -5) turned by 45 degrees, and so on clockwise
+            EXPECT_LT(distance(r.keyPoints[9 + i], modulePoint(m[i][0], m[i][1], angle)), 1.5)
+                << angle << " degrees, corner " << 9 + i << " at " << r.keyPoints[9 + i].toString();
+        }
+    }
+}
+
+TEST(SecondPassStages, AxisCornersStayFirstWhenTheyPass) {
+    // With the diagonal option the same fill gives the same corners wherever
+    // the axis quadrants already pass.
+    for (const double angle : {0.0, 20.0, 33.0}) {
+        const auto frame = bullseyeFrame(angle);
+        BarCode plain, withDiagonals;
+        BarCodeReader a, b;
+        a.setGray(frame.get());
+        b.setGray(frame.get());
+        plain.keyPoints[0] = a.findSymbolCenter(&plain, PointI(320, 240));
+        withDiagonals.keyPoints[0] = b.findSymbolCenter(&withDiagonals, PointI(320, 240));
+        ASSERT_TRUE(a.findBullsEyeCorners(&plain, true)) << angle;
+        ASSERT_TRUE(b.findBullsEyeCorners(&withDiagonals, true, true)) << angle;
+        EXPECT_FALSE(a.diagonalCornersFound);
+        for (int i = 9; i <= 12; ++i) {
+            EXPECT_EQ(plain.keyPoints[i].x, withDiagonals.keyPoints[i].x) << angle << " corner " << i;
+            EXPECT_EQ(plain.keyPoints[i].y, withDiagonals.keyPoints[i].y) << angle << " corner " << i;
+        }
+    }
+}
+
+TEST(SecondPassStages, SamplingOffsetRoundsInsteadOfTruncating) {
+    BarCodeReader e;
+    sampling_test::loadFrame(e, 32, 16, [](int x, int y) { return x + 32 * y; });
+    sampling_test::Affine identity;
+    sampling_test::setAffine(e, identity);
+    EXPECT_EQ(e.getPixel(10.6, 3.2), 10u + 32u * 3u);
+    EXPECT_EQ(e.getPixel(10.4, 3.6), 10u + 32u * 3u);
+    e.sampleOffset = 0.5;
+    EXPECT_EQ(e.getPixel(10.6, 3.2), 11u + 32u * 3u);
+    EXPECT_EQ(e.getPixel(10.4, 3.6), 10u + 32u * 4u);
+    EXPECT_EQ(e.getPixel(31.6, 0.0), GrayBuf::outside);  // rounds off the right edge
+    // a new frame starts without the offset again
+    sampling_test::loadFrame(e, 32, 16, [](int x, int y) { return x + 32 * y; });
+    EXPECT_EQ(e.sampleOffset, 0.0);
+}
+
+TEST(SecondPassStages, CentreWindowDivisor) {
+    const auto frame = bullseyeFrame(0.0);
+    BarCodeReader e;
+    BarCode r;
+    e.setGray(frame.get());
+    e.findSymbolCenter(&r, PointI(320, 240));
+    EXPECT_EQ(e.roiLeft, 320 - 79);
+    EXPECT_EQ(e.roiBottom, 240 + 79);
+    const PointF wide = e.findSymbolCenter(&r, PointI(320, 240), 3);
+    EXPECT_EQ(e.roiLeft, 320 - 159);
+    EXPECT_EQ(e.roiTop, 240 - 159);
+    EXPECT_EQ(e.roiBottom, 240 + 159);
+    EXPECT_LT(distance(wide, PointF(319.5, 239.5)), 0.5);
+    // a divisor below 1 falls back to the first pass's window
+    e.findSymbolCenter(&r, PointI(320, 240), 0);
+    EXPECT_EQ(e.roiLeft, 320 - 79);
+}
+
+TEST(SecondPassStages, StartPointsCoverBothRingsOnce) {
+    const PointI c(320, 240);
+    const auto points = SecondPassStartPoints::around(c);
+    EXPECT_EQ(points[0].x, 320);
+    EXPECT_EQ(points[0].y, 240);
+    std::set<std::pair<int, int>> seen;
+    for (const PointI& p : points) {
+        EXPECT_EQ((p.x - c.x) % 24, 0);
+        EXPECT_EQ((p.y - c.y) % 24, 0);
+        EXPECT_LE(std::abs(p.x - c.x), 48);
+        EXPECT_LE(std::abs(p.y - c.y), 48);
+        seen.insert({p.x - c.x, p.y - c.y});
+    }
+    EXPECT_EQ(seen.size(), 25u);  // the whole 5 x 5 grid, each point once
+    for (const PointI& p : BullsEyeStartPoints::around(c)) EXPECT_EQ(seen.count({p.x - c.x, p.y - c.y}), 1u);
+    // ring 1 before ring 2
+    for (int i = 1; i <= 8; ++i)
+        EXPECT_EQ(std::max(std::abs(points[i].x - c.x), std::abs(points[i].y - c.y)), 24) << i;
+    // far outside any frame the coordinates saturate instead of overflowing
+    const auto far = SecondPassStartPoints::around(PointI(2147483600, -2147483600));
+    EXPECT_EQ(far[24].x, 2147483600 - 48);
+}
