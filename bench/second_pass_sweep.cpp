@@ -3,11 +3,13 @@
 // size, module sizes 2-30 px on two frame sizes, rotations 0-90 degrees in
 // 1 degree steps, and symbols offset from the frame centre. Prints tables and
 // asserts nothing. Usage: second_pass_sweep [compact|module|angle|offset|all]
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/roundtrip/SecondPassFrames.h"
@@ -194,6 +196,24 @@ int main(int argc, char** argv) {
             const roundtrip::Reading r = roundtrip::read(f, second);
             std::printf("second pass %d: result %d, payload %s, status %s\n", second, r.result,
                         roundtrip::readsPayload(f, r) ? "matches" : "differs", r.status.c_str());
+        }
+        return 0;
+    }
+    if (which == "cost") {  // time per frame without a symbol, first pass alone and both passes
+        const std::vector<std::pair<int, int>> sizes = {{640, 480}, {1280, 720}};
+        for (const auto& wh : sizes) {
+            std::vector<unsigned char> f(static_cast<size_t>(wh.first) * static_cast<size_t>(wh.second));
+            for (size_t i = 0; i < f.size(); ++i) f[i] = static_cast<unsigned char>(180 + (i * 2654435761u >> 27));
+            double us[2];
+            for (const bool second : {false, true}) {
+                const int reps = 40;
+                const auto t0 = std::chrono::steady_clock::now();
+                for (int k = 0; k < reps; ++k) roundtrip::readPixels(f, wh.first, wh.second, second);
+                const auto t1 = std::chrono::steady_clock::now();
+                us[second] = std::chrono::duration<double, std::micro>(t1 - t0).count() / reps;
+            }
+            std::printf("%dx%d without symbol: first pass %.0f us, both passes %.0f us (extra pass %.2f x the first)\n",
+                        wh.first, wh.second, us[0], us[1], (us[1] - us[0]) / us[0]);
         }
         return 0;
     }

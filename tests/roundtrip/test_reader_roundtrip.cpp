@@ -29,8 +29,9 @@ constexpr int casesPerLayerCount = 3;
 const std::map<uint32_t, const char*>& expectedMisses() {
     static const std::map<uint32_t, const char*> misses = {
         // compact symbol, the full-range corner search accepts a fill leaked
-        // out of the compact bullseye, so the compact search is never tried
-        {1000, "leaked fill"}, {1001, "leaked fill"}, {2001, "leaked fill"},
+        // out of the compact bullseye; the second pass reads the mode message
+        // with the compact search alone, but the data still does not read
+        {2001, "leaked fill"},
         // the refined bullseye corners lie 1 to 4 px (0.3 to 0.4 module) off;
         // through the bullseye mapping the grid nodes 16 modules out then miss
         // by 1.5 to 2 modules, beyond what the compact grid (not refined) or
