@@ -1,14 +1,17 @@
 #include "core/image/Channel32.h"
 
 #include <climits>
+#include <cstring>
 
 namespace AztecCore {
 namespace Image {
 
-Channel32::Channel32() : cells(std::make_unique<std::vector<unsigned char>>(1, 0)) {}
+Channel32::Channel32() : cells(std::make_unique<std::vector<unsigned char>>(1, 0)) { refreshView(); }
 
 Channel32::Channel32(const Channel32* other)
-    : cells(std::make_unique<std::vector<unsigned char>>(*other->cells)), stride(other->stride) {}
+    : cells(std::make_unique<std::vector<unsigned char>>(*other->cells)), stride(other->stride) {
+    refreshView();
+}
 
 Channel32::~Channel32() = default;
 
@@ -18,8 +21,34 @@ void Channel32::setSize(int width, int height) {
         // cell indexes are ints: refuse planes they cannot address
         if (needed > INT_MAX) throw std::length_error("Channel32: width x height too large");
         if (cells->size() < static_cast<size_t>(needed)) cells->resize(static_cast<size_t>(needed), 0);
+        refreshView();
     }
     stride = width;
+}
+
+void Channel32::putRun(long long start, const unsigned char* src, int count) {
+    checkRun(start, count);
+    if (count > 0) std::memcpy(cellData + start, src, static_cast<size_t>(count));
+}
+
+void Channel32::fillRun(long long start, unsigned int v, int count) {
+    checkRun(start, count);
+    if (count > 0) std::memset(cellData + start, static_cast<unsigned char>(v), static_cast<size_t>(count));
+}
+
+void Channel32::outsidePlane() { throw std::out_of_range("Channel32: index outside the plane"); }
+
+void Channel32::checkRun(long long start, int count) const {
+    if (count <= 0) return;
+    // start < size and count <= size - start: no sum that could overflow
+    if (static_cast<unsigned long long>(start) >= cellCount ||
+        static_cast<unsigned long long>(count) > cellCount - static_cast<size_t>(start))
+        outsidePlane();
+}
+
+void Channel32::refreshView() {
+    cellData = cells->data();
+    cellCount = cells->size();
 }
 
 }  // namespace Image

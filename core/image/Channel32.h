@@ -2,7 +2,8 @@
 // second-row and column selections for fast scans. Values are stored modulo
 // 256 and read back widened to 32 bits. Every access checks the linear index
 // against the storage (std::out_of_range); a column outside the stride but
-// inside the storage addresses a neighbouring row.
+// inside the storage addresses a neighbouring row. The run copies check the
+// whole run once and then move bytes without a check per cell.
 #pragma once
 
 #include <climits>
@@ -44,19 +45,33 @@ public:
     unsigned int colGet(int y) const { return cell(static_cast<long long>(column) + static_cast<long long>(y) * stride); }
     void colPut(int y, unsigned int v) { cell(static_cast<long long>(column) + static_cast<long long>(y) * stride) = static_cast<unsigned char>(v); }
 
+    // count cells from linear index start: copied from src (caller's, count
+    // bytes), or all set to v. std::out_of_range unless the whole run lies
+    // in the storage; nothing is written then.
+    void putRun(long long start, const unsigned char* src, int count);
+    void fillRun(long long start, unsigned int v, int count);
+
     int getStride() const { return stride; }
-    size_t storageSize() const { return cells->size(); }
+    size_t storageSize() const { return cellCount; }
 
 private:
     // a selection beyond the int range stays beyond the storage
     static int clampIndex(long long i) { return i > INT_MAX ? INT_MAX : (i < INT_MIN ? INT_MIN : static_cast<int>(i)); }
+    // a negative index wraps to a huge unsigned value, so one comparison
+    // rejects both sides
     unsigned char& cell(long long index) const {
-        if (index < 0 || static_cast<unsigned long long>(index) >= cells->size())
-            throw std::out_of_range("Channel32: index outside the plane");
-        return (*cells)[static_cast<size_t>(index)];
+        if (static_cast<unsigned long long>(index) >= cellCount) outsidePlane();
+        return cellData[static_cast<size_t>(index)];
     }
+    [[noreturn]] static void outsidePlane();
+    void checkRun(long long start, int count) const;
+    void refreshView();
 
     std::unique_ptr<std::vector<unsigned char>> cells;
+    // the storage's begin and size, kept beside it so that an access reads
+    // two members instead of following the owner pointer
+    unsigned char* cellData = nullptr;
+    size_t cellCount = 0;
     int stride = 0;
     int rowBase = 0;
     int rowBase2 = 0;

@@ -42,11 +42,9 @@ GrayBuf::GrayBuf(const unsigned char* frame, int w, int h) : channel(std::make_u
 GrayBuf::~GrayBuf() = default;
 
 void GrayBuf::fill(const unsigned char* frame) {
-    size_t i = 0;
-    for (int y = 0; y < height; ++y) {
-        channel->selectRow(y);
-        for (int x = 0; x < width; ++x) channel->rowPut(x, frame[i++]);
-    }
+    const int stride = channel->getStride();
+    for (int y = 0; y < height; ++y)
+        channel->putRun(static_cast<long long>(y) * stride, frame + static_cast<size_t>(y) * width, width);
 }
 
 void GrayBuf::setSize(int w, int h) {
@@ -57,10 +55,8 @@ void GrayBuf::setSize(int w, int h) {
 }
 
 void GrayBuf::clear(unsigned int v) {
-    for (int y = 0; y < height; ++y) {
-        channel->selectRow(y);
-        for (int x = 0; x < width; ++x) channel->rowPut(x, v);
-    }
+    const int stride = channel->getStride();
+    for (int y = 0; y < height; ++y) channel->fillRun(static_cast<long long>(y) * stride, v, width);
 }
 
 }  // namespace Image
