@@ -5,6 +5,27 @@ namespace Math {
 
 using Aztec::Math::Matrix;
 
+namespace {
+
+// The rows of setPointEquations below, into a system held by value.
+void putPointEquations(PointF s, PointF t, Matrix::Square8& A, Matrix::Vector8& B, int row) {
+    const size_t r = static_cast<size_t>(row);
+    A[r][0] = -s.x;
+    A[r][1] = -s.y;
+    A[r][2] = -1.0;
+    A[r][6] = t.x * s.x;
+    A[r][7] = t.x * s.y;
+    B[r] = -t.x;
+    A[r + 1][3] = -s.x;
+    A[r + 1][4] = -s.y;
+    A[r + 1][5] = -1.0;
+    A[r + 1][6] = t.y * s.x;
+    A[r + 1][7] = t.y * s.y;
+    B[r + 1] = -t.y;
+}
+
+}  // namespace
+
 int LinearAlgebra::sideOfLine(const StraightLine& line, const PointF& p) {
     const double v = line.a * p.x + line.b * p.y + line.c;
     if (v < -0.0001) return -1;
@@ -30,22 +51,22 @@ void LinearAlgebra::setPointEquations(PointF s, PointF t, const std::shared_ptr<
 
 Transformation LinearAlgebra::calc4PointsTransformation(PointF s1, PointF s2, PointF s3, PointF s4,
                                                         PointF t1, PointF t2, PointF t3, PointF t4) {
-    auto A = std::make_shared<Matrix>(8, 8);
-    auto B = std::make_shared<Matrix>(8, 1);
-    setPointEquations(s1, t1, A, B, 0);
-    setPointEquations(s2, t2, A, B, 2);
-    setPointEquations(s3, t3, A, B, 4);
-    setPointEquations(s4, t4, A, B, 6);
-    std::shared_ptr<Matrix> X = Matrix::solveLinear(A, B);
+    Matrix::Square8 A{};
+    Matrix::Vector8 B{};
+    putPointEquations(s1, t1, A, B, 0);
+    putPointEquations(s2, t2, A, B, 2);
+    putPointEquations(s3, t3, A, B, 4);
+    putPointEquations(s4, t4, A, B, 6);
+    const Matrix::Vector8 X = Matrix::solveLinear8(A, B);
     Transformation t;
-    t.a = X->getMatrixValue(0, 0);
-    t.b = X->getMatrixValue(1, 0);
-    t.c = X->getMatrixValue(2, 0);
-    t.d = X->getMatrixValue(3, 0);
-    t.e = X->getMatrixValue(4, 0);
-    t.f = X->getMatrixValue(5, 0);
-    t.g = X->getMatrixValue(6, 0);
-    t.h = X->getMatrixValue(7, 0);
+    t.a = X[0];
+    t.b = X[1];
+    t.c = X[2];
+    t.d = X[3];
+    t.e = X[4];
+    t.f = X[5];
+    t.g = X[6];
+    t.h = X[7];
     return t;
 }
 

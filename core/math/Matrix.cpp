@@ -22,6 +22,69 @@ double& at(const Matrix::RowList& m, int r, int c) {
     return m->at(static_cast<size_t>(r))->at(static_cast<size_t>(c));
 }
 
+// Crout LU with implicit partial pivoting on W (n + 1 square, overwritten)
+// and X (n + 1 rows, one column, overwritten with the solution). W and X are
+// element accessors returning double&, so the row-list and the fixed-size
+// solvers run this one body and round identically. scale and index are the
+// caller's work space of n + 1 entries each.
+template <class WAt, class XAt>
+void solveCrout(int n, WAt W, XAt X, double* scale, int* index) {
+    for (int k = 0; k <= n; ++k) {
+        double big = 0.0;
+        for (int l = 0; l <= n; ++l) big = std::max(big, std::fabs(W(k, l)));
+        if (big == 0.0) throw MatrixSingularException();
+        scale[k] = 1.0 / big;
+    }
+
+    for (int j = 0; j <= n; ++j) {
+        for (int i = 1; i < j; ++i) {
+            double s = W(i, j);
+            for (int k = 0; k < i; ++k) s -= W(i, k) * W(k, j);
+            W(i, j) = s;
+        }
+        double best = 0.0;
+        int pivot = j;  // stays j when no candidate compares (NaN in the column)
+        for (int i = j; i <= n; ++i) {
+            double s = W(i, j);
+            for (int k = 0; k < j; ++k) s -= W(i, k) * W(k, j);
+            W(i, j) = s;
+            if (scale[i] * std::fabs(s) >= best) {
+                best = scale[i] * std::fabs(s);
+                pivot = i;
+            }
+        }
+        if (pivot != j) {
+            for (int k = 0; k <= n; ++k) std::swap(W(pivot, k), W(j, k));
+            scale[pivot] = scale[j];
+        }
+        index[j] = pivot;
+        if (j != n) {
+            if (W(j, j) == 0.0) W(j, j) = 1e-20;
+            const double inv = 1.0 / W(j, j);
+            for (int i = j + 1; i <= n; ++i) W(i, j) *= inv;
+        }
+    }
+    if (W(n, n) == 0.0) W(n, n) = 1e-20;
+
+    int first = -1;
+    for (int i = 0; i <= n; ++i) {
+        const int p = index[i];
+        double s = X(p);
+        X(p) = X(i);
+        if (first != -1) {
+            for (int k = first; k < i; ++k) s -= W(i, k) * X(k);
+        } else if (s != 0.0) {
+            first = i;
+        }
+        X(i) = s;
+    }
+    for (int i = n; i >= 0; --i) {
+        double s = X(i);
+        for (int k = i + 1; k <= n; ++k) s -= W(i, k) * X(k);
+        X(i) = s / W(i, i);
+    }
+}
+
 }  // namespace
 
 Matrix::Matrix(int rows, int columns)
@@ -63,63 +126,21 @@ Matrix::RowList Matrix::solveLinear(const RowList& A, const RowList& B) {
     findRowAndColumn(W, n, m);
     if (n != m) throw MatrixNotSquareException();
     if (static_cast<int>(X->size()) != n + 1 || (*X)[0]->size() != 1) throw MatrixDimensionException();
-
     std::vector<double> scale(static_cast<size_t>(n) + 1);
-    for (int k = 0; k <= n; ++k) {
-        double big = 0.0;
-        for (int l = 0; l <= n; ++l) big = std::max(big, std::fabs(at(W, k, l)));
-        if (big == 0.0) throw MatrixSingularException();
-        scale[k] = 1.0 / big;
-    }
-
     std::vector<int> index(static_cast<size_t>(n) + 1);
-    for (int j = 0; j <= n; ++j) {
-        for (int i = 1; i < j; ++i) {
-            double s = at(W, i, j);
-            for (int k = 0; k < i; ++k) s -= at(W, i, k) * at(W, k, j);
-            at(W, i, j) = s;
-        }
-        double best = 0.0;
-        int pivot = j;  // stays j when no candidate compares (NaN in the column)
-        for (int i = j; i <= n; ++i) {
-            double s = at(W, i, j);
-            for (int k = 0; k < j; ++k) s -= at(W, i, k) * at(W, k, j);
-            at(W, i, j) = s;
-            if (scale[i] * std::fabs(s) >= best) {
-                best = scale[i] * std::fabs(s);
-                pivot = i;
-            }
-        }
-        if (pivot != j) {
-            for (int k = 0; k <= n; ++k) std::swap(at(W, pivot, k), at(W, j, k));
-            scale[pivot] = scale[j];
-        }
-        index[j] = pivot;
-        if (j != n) {
-            if (at(W, j, j) == 0.0) at(W, j, j) = 1e-20;
-            const double inv = 1.0 / at(W, j, j);
-            for (int i = j + 1; i <= n; ++i) at(W, i, j) *= inv;
-        }
-    }
-    if (at(W, n, n) == 0.0) at(W, n, n) = 1e-20;
+    solveCrout(n, [&W](int r, int c) -> double& { return at(W, r, c); },
+               [&X](int r) -> double& { return at(X, r, 0); }, scale.data(), index.data());
+    return X;
+}
 
-    int first = -1;
-    for (int i = 0; i <= n; ++i) {
-        const int p = index[i];
-        double s = at(X, p, 0);
-        at(X, p, 0) = at(X, i, 0);
-        if (first != -1) {
-            for (int k = first; k < i; ++k) s -= at(W, i, k) * at(X, k, 0);
-        } else if (s != 0.0) {
-            first = i;
-        }
-        at(X, i, 0) = s;
-    }
-    for (int i = n; i >= 0; --i) {
-        double s = at(X, i, 0);
-        for (int k = i + 1; k <= n; ++k) s -= at(W, i, k) * at(X, k, 0);
-        at(X, i, 0) = s / at(W, i, i);
-    }
+Matrix::Vector8 Matrix::solveLinear8(const Square8& A, const Vector8& B) {
+    Square8 W = A;
+    Vector8 X = B;
+    std::array<double, 8> scale{};
+    std::array<int, 8> index{};
+    // indices stay in 0..7 by construction of the solver's loops
+    solveCrout(7, [&W](int r, int c) -> double& { return W[static_cast<size_t>(r)][static_cast<size_t>(c)]; },
+               [&X](int r) -> double& { return X[static_cast<size_t>(r)]; }, scale.data(), index.data());
     return X;
 }
 

@@ -2,6 +2,7 @@
 // access and a Crout LU solve with implicit partial pivoting).
 #pragma once
 
+#include <array>
 #include <exception>
 #include <memory>
 #include <vector>
@@ -58,6 +59,13 @@ public:
     static RowList solveLinear(const RowList& A, const RowList& B);
     static std::shared_ptr<Matrix> solveLinear(const std::shared_ptr<Matrix>& A,
                                                const std::shared_ptr<Matrix>& B);
+
+    // The same solve for an 8 x 8 system held by value, without a heap
+    // allocation per row; results are bit-identical to the row-list solver.
+    // Throws MatrixSingularException as that one does.
+    using Square8 = std::array<std::array<double, 8>, 8>;
+    using Vector8 = std::array<double, 8>;
+    static Vector8 solveLinear8(const Square8& A, const Vector8& B);
 
 private:
     RowList elements;
