@@ -64,7 +64,9 @@ TEST(SecondPassStages, DiagonalCornersWhereTheAxisQuadrantsFail) {
         e.setGray(frame.get());
         r.keyPoints[0] = e.findSymbolCenter(&r, PointI(320, 240));
         const bool axis = e.findBullsEyeCorners(&r, true);
-        if (angle == 45.0) EXPECT_FALSE(axis);
+        if (angle == 45.0) {
+            EXPECT_FALSE(axis);
+        }
         r.keyPoints[0] = e.findSymbolCenter(&r, PointI(320, 240));
         ASSERT_TRUE(e.findBullsEyeCorners(&r, true, true)) << angle << " degrees";
         EXPECT_TRUE(e.diagonalCornersFound);
