@@ -9,11 +9,12 @@
 #include <sys/resource.h>
 
 #include <algorithm>
-#include <atomic>
-#include <cstdlib>
-#include <new>
+#include <chrono>
+#include <cstring>
 #include <string>
 #include <vector>
+
+#include "bench/HeapCounter.h"
 
 #include "core/barcode/ImageProcessor.h"
 #include "core/image/RGBBuf.h"
@@ -22,26 +23,18 @@
 
 namespace {
 
-std::atomic<long long> liveBytes{0};
-std::atomic<long long> peakBytes{0};
-
-void* counted(std::size_t n) {
-    // a size header in front of each block, so delete knows what it frees
-    void* p = std::malloc(n + sizeof(std::max_align_t));
-    if (p == nullptr) throw std::bad_alloc();
-    *static_cast<std::size_t*>(p) = n;
-    const long long now = liveBytes += static_cast<long long>(n);
-    long long peak = peakBytes.load();
-    while (now > peak && !peakBytes.compare_exchange_weak(peak, now)) {
+// one memcpy of the photograph's bytes (R, G, B per pixel)
+double memcpyMicros(size_t bytes) {
+    std::vector<unsigned char> src(bytes, 1), dst(bytes);
+    const int reps = 5;
+    auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < reps; ++i) {
+        std::memcpy(dst.data(), src.data(), bytes);
+        benchmark::DoNotOptimize(dst.data());
+        benchmark::ClobberMemory();
     }
-    return static_cast<char*>(p) + sizeof(std::max_align_t);
-}
-
-void release(void* q) {
-    if (q == nullptr) return;
-    void* p = static_cast<char*>(q) - sizeof(std::max_align_t);
-    liveBytes -= static_cast<long long>(*static_cast<std::size_t*>(p));
-    std::free(p);
+    auto t1 = std::chrono::steady_clock::now();
+    return std::chrono::duration<double, std::micro>(t1 - t0).count() / reps;
 }
 
 long long maxRssKiB() {
@@ -93,14 +86,21 @@ void photo(benchmark::State& state) {
     int result = -1;
     std::string status;
     long long peak = 0;
+    auto t0 = std::chrono::steady_clock::now();
     for (auto _ : state) {
-        const long long base = liveBytes.load();
-        peakBytes = base;
+        vorlix_bench::HeapPeak heap;
         AztecCore::Barcode::ImageProcessor ip;
         result = ip.readAztecPhoto(&image, status);
         benchmark::DoNotOptimize(result);
-        peak = std::max(peak, peakBytes.load() - base);
+        peak = std::max(peak, heap.bytes());
     }
+    auto t1 = std::chrono::steady_clock::now();
+    const double perCall =
+        std::chrono::duration<double, std::micro>(t1 - t0).count() / static_cast<double>(state.iterations());
+    const double copy = memcpyMicros(static_cast<size_t>(W) * H * 3);
+    state.counters["call_us"] = perCall;
+    state.counters["memcpy_us"] = copy;
+    state.counters["ratio"] = perCall / copy;
     state.counters["peak_heap_MiB"] = static_cast<double>(peak) / (1 << 20);
     state.counters["maxrss_delta_MiB"] = static_cast<double>(maxRssKiB() - rssBefore) / 1024;
     state.counters["result"] = result;
@@ -108,13 +108,6 @@ void photo(benchmark::State& state) {
 }
 
 }  // namespace
-
-void* operator new(std::size_t n) { return counted(n); }
-void* operator new[](std::size_t n) { return counted(n); }
-void operator delete(void* p) noexcept { release(p); }
-void operator delete[](void* p) noexcept { release(p); }
-void operator delete(void* p, std::size_t) noexcept { release(p); }
-void operator delete[](void* p, std::size_t) noexcept { release(p); }
 
 // symbol: 0 none, 1 Aztec read after enlargement, 2 QR code
 BENCHMARK(photo)->Arg(0)->Arg(1)->Arg(2)->ArgName("symbol")->Unit(benchmark::kMillisecond)->Iterations(2);
