@@ -1,7 +1,10 @@
 // Replays saved fuzz inputs without libFuzzer, so that a crash reproduces
 // under a debugger: each argument is a file or a folder (read recursively,
-// in name order). Fails when no input was found.
+// in name order). Fails when no input was found, and with
+// `--max-seconds S` when any input took longer than S seconds.
 #include <algorithm>
+#include <chrono>
+#include <cstdlib>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -32,18 +35,30 @@ std::vector<fs::path> inputsUnder(const fs::path& root) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    size_t replayed = 0;
+    size_t replayed = 0, slow = 0;
+    double maxSeconds = 0, slowest = 0;
     for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--max-seconds" && i + 1 < argc) {
+            maxSeconds = std::atof(argv[++i]);
+            continue;
+        }
         const std::vector<fs::path> files = inputsUnder(argv[i]);
         if (files.empty()) std::fprintf(stderr, "no inputs in %s\n", argv[i]);
         for (const fs::path& file : files) {
             std::ifstream in(file, std::ios::binary);
             const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-            std::fprintf(stderr, "replaying %s (%zu bytes)\n", file.c_str(), bytes.size());
+            const auto t0 = std::chrono::steady_clock::now();
             LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
+            const double seconds =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+            slowest = std::max(slowest, seconds);
+            if (maxSeconds > 0 && seconds > maxSeconds) {
+                std::fprintf(stderr, "SLOW %s (%zu bytes): %.3f s\n", file.c_str(), bytes.size(), seconds);
+                ++slow;
+            }
             ++replayed;
         }
     }
-    std::printf("replayed %zu inputs\n", replayed);
-    return replayed > 0 ? 0 : 1;
+    std::printf("replayed %zu inputs, slowest %.3f s\n", replayed, slowest);
+    return replayed > 0 && slow == 0 ? 0 : 1;
 }
