@@ -7,7 +7,7 @@ namespace AztecCore {
 namespace Image {
 namespace {
 
-size_t cellCount(int width, int height) {
+size_t planeCells(int width, int height) {
     if (width <= 0 || height <= 0) return 0;
     const long long n = static_cast<long long>(width) * height;
     // linear indexes are ints, as in the gray plane
@@ -18,34 +18,20 @@ size_t cellCount(int width, int height) {
 }  // namespace
 
 Channel8::Channel8(int width, int height)
-    : cells(std::make_unique<std::vector<unsigned char>>(cellCount(width, height), 0)),
+    : cells(std::make_unique<std::vector<unsigned char>>(planeCells(width, height), 0)),
+      cellData(cells->data()),
+      cellCount(cells->size()),
       stride(width > 0 ? width : 0) {}
 
 Channel8::~Channel8() = default;
 
-unsigned char& Channel8::cell(long long index) const {
-    if (index < 0 || static_cast<unsigned long long>(index) >= cells->size())
-        throw std::out_of_range("Channel8: index outside the plane");
-    return (*cells)[static_cast<size_t>(index)];
-}
-
-unsigned char Channel8::get(int x, int y) const {
-    return cell(static_cast<long long>(x) + static_cast<long long>(y) * stride);
-}
-
-void Channel8::set(int x, int y, unsigned char v) {
-    cell(static_cast<long long>(x) + static_cast<long long>(y) * stride) = v;
-}
+void Channel8::outsidePlane() { throw std::out_of_range("Channel8: index outside the plane"); }
 
 void Channel8::selectRow(int y) {
     const long long base = static_cast<long long>(y) * stride;
     // a row beyond the int range stays beyond the storage
     rowBase = base > INT_MAX ? INT_MAX : (base < INT_MIN ? INT_MIN : static_cast<int>(base));
 }
-
-unsigned char Channel8::rowGet(int x) const { return cell(static_cast<long long>(rowBase) + x); }
-
-void Channel8::rowPut(int x, unsigned char v) { cell(static_cast<long long>(rowBase) + x) = v; }
 
 }  // namespace Image
 }  // namespace AztecCore

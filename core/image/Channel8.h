@@ -15,16 +15,25 @@ public:
     Channel8(const Channel8&) = delete;
     Channel8& operator=(const Channel8&) = delete;
 
-    unsigned char get(int x, int y) const;
-    void set(int x, int y, unsigned char v);
+    unsigned char get(int x, int y) const { return cell(static_cast<long long>(x) + static_cast<long long>(y) * stride); }
+    void set(int x, int y, unsigned char v) { cell(static_cast<long long>(x) + static_cast<long long>(y) * stride) = v; }
     void selectRow(int y);
-    unsigned char rowGet(int x) const;
-    void rowPut(int x, unsigned char v);
+    // inline: colour loads and the gray conversion call these per pixel
+    unsigned char rowGet(int x) const { return cell(static_cast<long long>(rowBase) + x); }
+    void rowPut(int x, unsigned char v) { cell(static_cast<long long>(rowBase) + x) = v; }
 
 private:
-    unsigned char& cell(long long index) const;
+    // a negative index wraps to a huge unsigned value: one comparison
+    unsigned char& cell(long long index) const {
+        if (static_cast<unsigned long long>(index) >= cellCount) outsidePlane();
+        return cellData[static_cast<size_t>(index)];
+    }
+    [[noreturn]] static void outsidePlane();
 
     std::unique_ptr<std::vector<unsigned char>> cells;
+    // the storage's begin and size (fixed after construction)
+    unsigned char* cellData = nullptr;
+    size_t cellCount = 0;
     int stride = 0;
     int rowBase = 0;
 };

@@ -42,6 +42,7 @@ GrayBuf::GrayBuf(const unsigned char* frame, int w, int h) : channel(std::make_u
 GrayBuf::~GrayBuf() = default;
 
 void GrayBuf::fill(const unsigned char* frame) {
+    if (width <= 0 || frame == nullptr) return;  // an empty image reads no bytes
     const int stride = channel->getStride();
     for (int y = 0; y < height; ++y)
         channel->putRun(static_cast<long long>(y) * stride, frame + static_cast<size_t>(y) * width, width);
