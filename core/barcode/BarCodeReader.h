@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <queue>
 #include <vector>
@@ -80,12 +81,14 @@ public:
     bool readBullsEyeData(BarCode* record, double scale);
     bool readBullsEye(BarCode* record, Math::PointI start);
     bool readBullsEye(BarCode* record);
-    // The extra search after readBullsEye(record) failed (see
+    // The extra search where readBullsEye(record) read no data (see
     // BarCodeReaderSecondPass.cpp): more start points, the compact search
     // alone, a wider centre window, diagonal corners and a half-pixel
     // sampling offset. On success `sampleOffset` stays as the ring was read,
     // so the data stage samples the same way; on failure it is 0 again.
-    bool readBullsEyeSecondPass(BarCode* record);
+    // With `accept`, a mode message counts only when accept() says so (the
+    // caller reads the data there), and the search goes on past the others.
+    bool readBullsEyeSecondPass(BarCode* record, const std::function<bool()>& accept = nullptr);
     // New image (caller deletes): copy of the bullseye's bounding box.
     Image::GrayBuf* getBullsEyeImage(BarCode* record);
 

@@ -1,5 +1,6 @@
-// Second search pass: runs only after the 25 attempts of the first pass
-// failed, and tries what that pass cannot reach by design:
+// Second search pass: runs only where the first pass read no data (its 25
+// attempts found no mode message, or the data of the one found did not read),
+// and tries what that pass cannot reach by design:
 //
 //  - the compact search alone, on a fresh binarization: the full-range search
 //    runs first there and often accepts a leaked fill near a small bullseye,
@@ -17,6 +18,7 @@
 // full-range search (the compact marks are wiped from it in between), plus
 // two binarizations of the wide window at the frame centre.
 #include <cmath>
+#include <functional>
 
 #include "core/barcode/BarCodeReader.h"
 #include "core/barcode/SecondPassStartPoints.h"
@@ -36,16 +38,23 @@ constexpr int wideDivisor = 3;
 // start point, so that the window covers the whole bullseye.
 constexpr double recentreDistance = 4.0;
 
+using Accept = std::function<bool()>;
+
 // Refines the rough corners in the record and reads the ring at every
-// offset and scale. Leaves `sampleOffset` as the ring was read, 0 on failure.
-bool readRing(BarCodeReader& r, BarCode* record) {
+// offset and scale; a ring that reads but is not accepted (its data does not
+// read) lets the search go on with the next offset. Leaves `sampleOffset` as
+// the ring was read, 0 on failure.
+bool readRing(BarCodeReader& r, BarCode* record, const Accept& accept) {
     r.finetuneBullsEyeCorners(record);
     if (!r.cornersUsable(record)) return false;
     r.calcBullsEyeBB(record);
     for (const double offset : sampleOffsets) {
         r.sampleOffset = offset;
         for (const double s : ringScales)
-            if (r.readBullsEyeData(record, s)) return true;
+            if (r.readBullsEyeData(record, s)) {
+                if (!accept || accept()) return true;
+                break;  // the other scales give the same mapping
+            }
     }
     r.sampleOffset = 0.0;
     return false;
@@ -55,17 +64,17 @@ bool samePoint(const PointF& a, const PointI& b) { return a.x == b.x && a.y == b
 
 // One corner search (full-range or compact) on the present binarization:
 // the corners it returns, then the diagonal ones when they differ.
-bool tryKind(BarCodeReader& r, BarCode* record, bool full) {
+bool tryKind(BarCodeReader& r, BarCode* record, bool full, const Accept& accept) {
     const bool ok = r.findBullsEyeCorners(record, full, true);
     record->subtype = full ? AztecFullrange : AztecCompact;
     if (!ok) return false;
     const PointI* d = r.diagonalPoints;
     const bool tookDiagonals = samePoint(record->keyPoints[9], d[0]) && samePoint(record->keyPoints[10], d[1]) &&
                                samePoint(record->keyPoints[11], d[2]) && samePoint(record->keyPoints[12], d[3]);
-    if (readRing(r, record)) return true;
+    if (readRing(r, record, accept)) return true;
     if (!r.diagonalCornersFound || tookDiagonals) return false;
     for (int i = 0; i < 4; ++i) record->keyPoints[9 + i].set(d[i]);
-    return readRing(r, record);
+    return readRing(r, record, accept);
 }
 
 // Puts the binarized values back over the window of the last corner fill,
@@ -78,19 +87,20 @@ void wipeFillMarks(BarCodeReader& r) {
 // Centre finding with the given window, then the compact search alone, then
 // the full-range search on the same binarization. `centre` receives the
 // centre found.
-bool attemptAt(BarCodeReader& r, BarCode* record, PointI p, int divisor, PointF& centre) {
+bool attemptAt(BarCodeReader& r, BarCode* record, PointI p, int divisor, PointF& centre,
+               const Accept& accept) {
     centre = r.findSymbolCenter(record, p, divisor);
     record->keyPoints[0] = centre;
     // fillLimit is set only once a corner search gets as far as its fill
     r.fillLimit = -1;
-    if (tryKind(r, record, false)) return true;
+    if (tryKind(r, record, false, accept)) return true;
     if (r.fillLimit != -1) wipeFillMarks(r);
-    return tryKind(r, record, true);
+    return tryKind(r, record, true, accept);
 }
 
 }  // namespace
 
-bool BarCodeReader::readBullsEyeSecondPass(BarCode* record) {
+bool BarCodeReader::readBullsEyeSecondPass(BarCode* record, const std::function<bool()>& accept) {
     sampleOffset = 0.0;
     if (!record || !gray || !gray->isValid()) return false;
     const PointI c(gray->getWidth() / 2, gray->getHeight() / 2);
@@ -98,16 +108,16 @@ bool BarCodeReader::readBullsEyeSecondPass(BarCode* record) {
     PointF centre;
 
     // the frame centre first, with both windows: most symbols lie there
-    if (attemptAt(*this, record, points[0], narrowDivisor, centre)) return true;
-    if (attemptAt(*this, record, c, wideDivisor, centre)) return true;
+    if (attemptAt(*this, record, points[0], narrowDivisor, centre, accept)) return true;
+    if (attemptAt(*this, record, c, wideDivisor, centre, accept)) return true;
     if (std::isfinite(centre.x) && std::isfinite(centre.y) && centre.x >= 0 && centre.y >= 0) {
         PointI moved;
         moved.set(centre);
-        if (moved.dist(c) > recentreDistance && attemptAt(*this, record, moved, wideDivisor, centre))
+        if (moved.dist(c) > recentreDistance && attemptAt(*this, record, moved, wideDivisor, centre, accept))
             return true;
     }
     for (size_t i = 1; i < points.size(); ++i)
-        if (attemptAt(*this, record, points[i], narrowDivisor, centre)) return true;
+        if (attemptAt(*this, record, points[i], narrowDivisor, centre, accept)) return true;
     sampleOffset = 0.0;
     return false;
 }

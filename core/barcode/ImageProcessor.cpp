@@ -20,17 +20,32 @@ int ImageProcessor::readAztecCamera(Image::GrayBuf* image, std::string& status) 
     CandidateList candidates(engine->findBarcodeSimple());
     BarCode* record = candidates.first();
     bool found = engine->readBullsEye(record);
-    if (!found && secondPass && record) {
-        // A frame neither pass reads keeps the first pass's record, so its
-        // status text does not depend on the second pass.
+    std::unique_ptr<std::vector<unsigned char>> bytes;
+    if (found) bytes.reset(engine->readModules(record));
+    if (!bytes && secondPass && record) {
+        // The extra pass runs only where the first one read nothing, and goes
+        // on past symbols whose data does not read. A frame it cannot read
+        // either keeps the first pass's outcome and status text, unless only
+        // the extra pass found a mode message.
         const BarCode firstPass = *record;
-        found = engine->readBullsEyeSecondPass(record);
-        if (!found) *record = firstPass;
+        std::unique_ptr<BarCode> detected;
+        engine->readBullsEyeSecondPass(record, [&] {
+            bytes.reset(engine->readModules(record));
+            if (!bytes && !detected) detected = std::make_unique<BarCode>(*record);
+            return bytes != nullptr;
+        });
+        if (bytes) {
+            found = true;
+        } else if (!found && detected) {
+            *record = *detected;
+            found = true;
+        } else {
+            *record = firstPass;
+        }
     }
     if (found) {
         result = 1;
         status = "Detected barcode area " + _aztecInfo(record);
-        std::unique_ptr<std::vector<unsigned char>> bytes(engine->readModules(record));
         if (bytes) {
             result = 2;
             status = "Read data " + _aztecInfo(record) + "\n #err=" +

@@ -28,17 +28,13 @@ constexpr int casesPerLayerCount = 3;
 // missed: the day one reads, this table is out of date and the test says so.
 const std::map<uint32_t, const char*>& expectedMisses() {
     static const std::map<uint32_t, const char*> misses = {
-        // compact symbol, the full-range corner search accepts a fill leaked
-        // out of the compact bullseye; the second pass reads the mode message
-        // with the compact search alone, but the data still does not read
-        {2001, "leaked fill"},
-        // the refined bullseye corners lie 1 to 4 px (0.3 to 0.4 module) off;
-        // through the bullseye mapping the grid nodes 16 modules out then miss
-        // by 1.5 to 2 modules, beyond what the compact grid (not refined) or
-        // the phase filters (+-1.8 modules) can absorb; with the true corners
-        // the same frames sample without error
-        {1002, "corner error"}, {2000, "corner error"}, {4000, "corner error"}, {4001, "corner error"},
-        {14001, "corner error"}, {21001, "corner error"}, {22000, "corner error"},
+        // 3 px modules with a slight tilt, mostly axis-aligned: the mode
+        // message reads (result 1) but the refined bullseye corners lie about
+        // 1 px (0.3 module) off; through the bullseye mapping the grid nodes
+        // then miss by more than the compact grid (not refined) or the phase
+        // filters (+-1.8 modules) can absorb, in both search passes; with the
+        // true corners the same frames sample without error
+        {2000, "corner error"}, {21001, "corner error"}, {22000, "corner error"},
         {30001, "corner error"}, {32000, "corner error"}, {33002, "corner error"},
         {36000, "corner error"},
     };

@@ -85,12 +85,16 @@ TEST(SecondPass, FramesTheFirstPassReadsStayAsTheyWere) {
         ASSERT_TRUE(f.encoded) << roundtrip::describe(c);
         const roundtrip::Reading first = roundtrip::read(f, false);
         const roundtrip::Reading both = roundtrip::read(f, true);
-        if (first.result != 0) {
+        if (first.result == 2) {
             // the second pass never runs: the same result, bytes and text
             EXPECT_EQ(first.result, both.result) << roundtrip::describe(c);
             EXPECT_EQ(first.status, both.status) << roundtrip::describe(c);
             EXPECT_EQ(first.bytes, both.bytes) << roundtrip::describe(c);
             readByFirst += roundtrip::readsPayload(f, first);
+        } else if (first.result == 1 && both.result == 1) {
+            // found but not read by either: the first pass's outcome stands
+            EXPECT_EQ(first.status, both.status) << roundtrip::describe(c);
+            EXPECT_TRUE(both.bytes.empty()) << roundtrip::describe(c);
         } else if (both.result == 0) {
             // read by neither: the status still describes the first pass's search
             EXPECT_EQ(first.status, both.status) << roundtrip::describe(c);
