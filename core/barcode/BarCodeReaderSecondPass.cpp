@@ -21,7 +21,7 @@
 #include <functional>
 
 #include "core/barcode/BarCodeReader.h"
-#include "core/barcode/SecondPassStartPoints.h"
+#include "core/barcode/BullsEyeStartPoints.h"
 
 namespace AztecCore {
 namespace Barcode {
@@ -104,7 +104,7 @@ bool BarCodeReader::readBullsEyeSecondPass(BarCode* record, const std::function<
     sampleOffset = 0.0;
     if (!record || !gray || !gray->isValid()) return false;
     const PointI c(gray->getWidth() / 2, gray->getHeight() / 2);
-    const auto points = SecondPassStartPoints::around(c);
+    const auto points = BullsEyeStartPoints::everyPointAround(c);
     PointF centre;
 
     // the frame centre first, with both windows: most symbols lie there

@@ -31,5 +31,21 @@ std::array<Math::PointI, BullsEyeStartPoints::count> BullsEyeStartPoints::around
     return points;
 }
 
+std::array<Math::PointI, BullsEyeStartPoints::count> BullsEyeStartPoints::everyPointAround(Math::PointI c) {
+    std::array<Math::PointI, count> points;
+    size_t k = 0;
+    const auto add = [&](int dx, int dy) {
+        points[k++] = Math::PointI(offsetCoordinate(c.x, dx), offsetCoordinate(c.y, dy));
+    };
+    add(0, 0);
+    for (int i = 1; i <= 2; ++i) {
+        for (int dx = -i; dx < i; ++dx) add(dx, -i);   // top, left to right
+        for (int dy = -i; dy < i; ++dy) add(i, dy);    // right, downwards
+        for (int dx = i; dx > -i; --dx) add(dx, i);    // bottom, right to left
+        for (int dy = i; dy > -i; --dy) add(-i, dy);   // left, upwards
+    }
+    return points;
+}
+
 }  // namespace Barcode
 }  // namespace AztecCore

@@ -2,9 +2,12 @@
 // rings of points 24 and 48 pixels away from it.
 //
 //   ring 1 (i = 1), offsets in units of 24 px, in the order tried:
-//      1,5 . 2 .  x        the corners (+i, -i) and (-i, +i) are never tried,
-//      6   c   8           (-i, -i) and (+i, +i) are tried twice (once by a
-//      x   4 . 3,7         row and once by a column)
+//
+//   first pass (around)                        second pass (everyPointAround)
+//      1,5 . 2 .  x    the corners (+i, -i)       1 2 3    every point once,
+//      6   c   8       and (-i, +i) are never     8 c 4    clockwise from the
+//      x   4 . 3,7     tried, (-i, -i) and        7 6 5    top-left corner
+//                      (+i, +i) twice
 #pragma once
 
 #include <array>
@@ -19,8 +22,11 @@ public:
     static constexpr int count = 25;
     static constexpr int step = 24;  // pixels between neighbouring points
 
-    // The 25 start points around `centre`, in the order they are tried.
+    // The 25 start points of the first pass around `centre`, in the order tried.
     static std::array<Math::PointI, count> around(Math::PointI centre);
+    // The 25 points of the second pass: the centre, then each ring clockwise
+    // from its top-left corner.
+    static std::array<Math::PointI, count> everyPointAround(Math::PointI centre);
 };
 
 }  // namespace Barcode

@@ -11,13 +11,11 @@
 
 #include "core/barcode/BarCodeReader.h"
 #include "core/barcode/BullsEyeStartPoints.h"
-#include "core/barcode/SecondPassStartPoints.h"
 #include "tests/barcode/SamplingFixture.h"
 
 using AztecCore::Barcode::BarCode;
 using AztecCore::Barcode::BarCodeReader;
 using AztecCore::Barcode::BullsEyeStartPoints;
-using AztecCore::Barcode::SecondPassStartPoints;
 using AztecCore::Image::GrayBuf;
 using AztecCore::Math::PointF;
 using AztecCore::Math::PointI;
@@ -139,7 +137,7 @@ TEST(SecondPassStages, CentreWindowDivisor) {
 
 TEST(SecondPassStages, StartPointsCoverBothRingsOnce) {
     const PointI c(320, 240);
-    const auto points = SecondPassStartPoints::around(c);
+    const auto points = BullsEyeStartPoints::everyPointAround(c);
     EXPECT_EQ(points[0].x, 320);
     EXPECT_EQ(points[0].y, 240);
     std::set<std::pair<int, int>> seen;
@@ -156,6 +154,6 @@ TEST(SecondPassStages, StartPointsCoverBothRingsOnce) {
     for (int i = 1; i <= 8; ++i)
         EXPECT_EQ(std::max(std::abs(points[i].x - c.x), std::abs(points[i].y - c.y)), 24) << i;
     // far outside any frame the coordinates saturate instead of overflowing
-    const auto far = SecondPassStartPoints::around(PointI(2147483600, -2147483600));
+    const auto far = BullsEyeStartPoints::everyPointAround(PointI(2147483600, -2147483600));
     EXPECT_EQ(far[24].x, 2147483600 - 48);
 }

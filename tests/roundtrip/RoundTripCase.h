@@ -59,19 +59,25 @@ inline std::string payloadFor(int sizeOption, std::mt19937& rng) {
     return s;
 }
 
-// Encodes, renders and reads one case; `payload` receives what was encoded.
-inline Outcome run(const Case& c, std::string* payloadOut = nullptr) {
+struct Frame {
+    bool encoded = false;
+    std::string payload;
+    std::vector<unsigned char> pixels;
+    int width = 0, height = 0;
+};
+
+// Encodes and renders one case (zint may need a shorter payload than planned).
+inline Frame render(const Case& c) {
     std::mt19937 rng(c.seed);
-    std::string payload = payloadFor(c.sizeOption, rng);
-    vorlix_test::ModuleMatrix m = vorlix_test::encodeAztec(payload, c.sizeOption);
-    while (m.empty() && payload.size() > 1) {  // the estimate was too generous
-        payload.resize(payload.size() / 2);
-        m = vorlix_test::encodeAztec(payload, c.sizeOption);
+    Frame f;
+    f.payload = payloadFor(c.sizeOption, rng);
+    vorlix_test::ModuleMatrix m = vorlix_test::encodeAztec(f.payload, c.sizeOption);
+    while (m.empty() && f.payload.size() > 1) {
+        f.payload.resize(f.payload.size() / 2);
+        m = vorlix_test::encodeAztec(f.payload, c.sizeOption);
     }
-    if (payloadOut) *payloadOut = payload;
-    Outcome out;
-    if (m.empty()) return out;
-    out.encoded = true;
+    if (m.empty()) return f;
+    f.encoded = true;
     if (c.mirrored) m = vorlix_test::mirrorColumns(m);
     vorlix_test::RenderOptions o;
     o.width = c.width;
@@ -86,11 +92,23 @@ inline Outcome run(const Case& c, std::string* payloadOut = nullptr) {
     o.offsetY = c.offsetY;
     o.seed = c.seed;
     const std::vector<uint8_t> pixels = vorlix_test::renderFrame(m, o);
-    const std::vector<unsigned char> frame(pixels.begin(), pixels.end());
+    f.pixels.assign(pixels.begin(), pixels.end());
+    f.width = c.width;
+    f.height = c.height;
+    return f;
+}
+
+// Encodes, renders and reads one case; `payload` receives what was encoded.
+inline Outcome run(const Case& c, std::string* payloadOut = nullptr) {
+    const Frame f = render(c);
+    if (payloadOut) *payloadOut = f.payload;
+    Outcome out;
+    if (!f.encoded) return out;
+    out.encoded = true;
     const auto reader = ZELBarcodeReader::ZelBarcodeReader::create();
-    const std::vector<unsigned char> raw = reader->recognizeRawData(frame, c.width, c.height);
-    out.raw = raw == std::vector<unsigned char>(payload.begin(), payload.end());
-    out.text = reader->recognize(frame, c.width, c.height) == payload;
+    const std::vector<unsigned char> raw = reader->recognizeRawData(f.pixels, c.width, c.height);
+    out.raw = raw == std::vector<unsigned char>(f.payload.begin(), f.payload.end());
+    out.text = reader->recognize(f.pixels, c.width, c.height) == f.payload;
     return out;
 }
 

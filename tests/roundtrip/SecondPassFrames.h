@@ -13,50 +13,11 @@
 
 namespace roundtrip {
 
-struct Frame {
-    bool encoded = false;
-    std::string payload;
-    std::vector<unsigned char> pixels;
-    int width = 0, height = 0;
-};
-
 struct Reading {
     int result = 0;
     std::string status;
     std::vector<unsigned char> bytes;
 };
-
-// Encodes and renders a case as RoundTripCase's run() does.
-inline Frame render(const Case& c) {
-    std::mt19937 rng(c.seed);
-    Frame f;
-    f.payload = payloadFor(c.sizeOption, rng);
-    vorlix_test::ModuleMatrix m = vorlix_test::encodeAztec(f.payload, c.sizeOption);
-    while (m.empty() && f.payload.size() > 1) {
-        f.payload.resize(f.payload.size() / 2);
-        m = vorlix_test::encodeAztec(f.payload, c.sizeOption);
-    }
-    if (m.empty()) return f;
-    f.encoded = true;
-    if (c.mirrored) m = vorlix_test::mirrorColumns(m);
-    vorlix_test::RenderOptions o;
-    o.width = c.width;
-    o.height = c.height;
-    o.moduleSize = c.moduleSize;
-    o.angleDeg = c.angle;
-    o.tiltX = c.tiltX;
-    o.tiltY = c.tiltY;
-    o.blurSigma = c.blur;
-    o.noiseSigma = c.noise;
-    o.offsetX = c.offsetX;
-    o.offsetY = c.offsetY;
-    o.seed = c.seed;
-    const std::vector<uint8_t> pixels = vorlix_test::renderFrame(m, o);
-    f.pixels.assign(pixels.begin(), pixels.end());
-    f.width = c.width;
-    f.height = c.height;
-    return f;
-}
 
 // One camera-path reading of raw gray pixels.
 inline Reading readPixels(const std::vector<unsigned char>& pixels, int width, int height,
