@@ -1,47 +1,17 @@
 #include "tools/ModuleDecoder.h"
 
-#include <algorithm>
-#include <cstdlib>
 #include <exception>
 #include <memory>
 
 #include "core/barcode/AztecDecoder.h"
 #include "core/barcode/BarCode.h"
+#include "core/barcode/MatrixBullseye.h"
 #include "core/common/BitCyclicArray.h"
 
 namespace VorlixScan {
-namespace {
-
 using AztecCore::Barcode::AztecDecoder;
 using AztecCore::Barcode::BarCode;
-
-// Rings at Chebyshev distance 0 .. last from the centre alternate dark and
-// light, starting dark: last = 6 for a full-range bullseye, 4 for a compact one.
-bool bullseyeRings(const ModuleGrid& g, int last) {
-    const int c = g.size / 2;
-    for (int y = c - last; y <= c + last; ++y)
-        for (int x = c - last; x <= c + last; ++x) {
-            const int d = std::max(std::abs(x - c), std::abs(y - c));
-            if (g.dark(x, y) != (d % 2 == 0)) return false;
-        }
-    return true;
-}
-
-// Ring at distance h, index 0 at its top-left corner module, clockwise.
-std::unique_ptr<AztecCore::Common::BitCyclicArray> readRing(const ModuleGrid& g, int h) {
-    const int c = g.size / 2;
-    const int n = 2 * h;
-    auto ring = std::make_unique<AztecCore::Common::BitCyclicArray>(4 * n);
-    for (int k = 0; k < n; ++k) {
-        ring->set(k, g.dark(c + k - h, c - h));
-        ring->set(n + k, g.dark(c + h, c + k - h));
-        ring->set(2 * n + k, g.dark(c + h - k, c + h));
-        ring->set(3 * n + k, g.dark(c - h, c + h - k));
-    }
-    return ring;
-}
-
-}  // namespace
+using AztecCore::Barcode::MatrixBullseye;
 
 bool ModuleDecoder::decode(const ModuleGrid& grid, std::vector<unsigned char>& message,
                            std::string& reason) {
@@ -51,17 +21,14 @@ bool ModuleDecoder::decode(const ModuleGrid& grid, std::vector<unsigned char>& m
                  " modules is no Aztec symbol (odd size of at least 15 expected)";
         return false;
     }
+    const auto dark = [&grid](int x, int y) { return grid.dark(x, y); };
     BarCode record;
-    if (bullseyeRings(grid, 6))
-        record.subtype = AztecCore::Barcode::AztecFullrange;
-    else if (bullseyeRings(grid, 4))
-        record.subtype = AztecCore::Barcode::AztecCompact;
-    else {
+    record.subtype = MatrixBullseye::kind(grid.size, dark);
+    if (record.subtype == AztecCore::Barcode::AztecNone) {
         reason = "no bullseye at the centre of the matrix";
         return false;
     }
-    const bool compact = record.subtype == AztecCore::Barcode::AztecCompact;
-    auto ring = readRing(grid, compact ? 5 : 7);
+    auto ring = MatrixBullseye::modeRing(grid.size, record.subtype, dark);
     if (!AztecDecoder::processBullsEyeData(&record, ring.get(), false)) {
         reason = "mode message could not be read";
         return false;

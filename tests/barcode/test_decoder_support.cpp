@@ -1,9 +1,8 @@
 #include "tests/barcode/test_decoder_support.h"
 
-#include <algorithm>
-#include <cstdlib>
 
 #include "core/barcode/AztecDecoder.h"
+#include "core/barcode/MatrixBullseye.h"
 
 namespace decoder_test {
 
@@ -28,39 +27,13 @@ std::string bitString(const BitCyclicArray& bits) {
 
 std::string bytesOf(const std::vector<unsigned char>& v) { return std::string(v.begin(), v.end()); }
 
-namespace {
-
-bool rings(const vorlix_test::ModuleMatrix& m, int last) {
-    const int c = m.width / 2;
-    for (int y = c - last; y <= c + last; ++y)
-        for (int x = c - last; x <= c + last; ++x) {
-            const int d = std::max(std::abs(x - c), std::abs(y - c));
-            if (m.at(x, y) != (d % 2 == 0)) return false;
-        }
-    return true;
-}
-
-}  // namespace
-
 bool readRing(const vorlix_test::ModuleMatrix& m, BarCode& record,
               std::unique_ptr<BitCyclicArray>& ring) {
-    if (m.width != m.height || m.width < 15) return false;
-    if (rings(m, 6))
-        record.subtype = AztecCore::Barcode::AztecFullrange;
-    else if (rings(m, 4))
-        record.subtype = AztecCore::Barcode::AztecCompact;
-    else
-        return false;
-    const int h = record.subtype == AztecCore::Barcode::AztecCompact ? 5 : 7;
-    const int n = 2 * h;
-    const int c = m.width / 2;
-    ring = std::make_unique<BitCyclicArray>(4 * n);
-    for (int k = 0; k < n; ++k) {
-        ring->set(k, m.at(c + k - h, c - h));
-        ring->set(n + k, m.at(c + h, c + k - h));
-        ring->set(2 * n + k, m.at(c + h - k, c + h));
-        ring->set(3 * n + k, m.at(c - h, c + h - k));
-    }
+    if (m.width != m.height) return false;
+    const auto dark = [&m](int x, int y) { return m.at(x, y); };
+    record.subtype = AztecCore::Barcode::MatrixBullseye::kind(m.width, dark);
+    if (record.subtype == AztecCore::Barcode::AztecNone) return false;
+    ring = AztecCore::Barcode::MatrixBullseye::modeRing(m.width, record.subtype, dark);
     return true;
 }
 
