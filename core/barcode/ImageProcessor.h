@@ -40,7 +40,7 @@ public:
     std::vector<unsigned char> getMessage() const { return message; }
     std::string getMessageString() const { return std::string(message.begin(), message.end()); }
 
-    // Whether the extra search pass may run after the specified one fails.
+    // Whether the second search pass may run where the first one reads nothing.
     void setSecondPass(bool on) { secondPass = on; }
 
 private:
