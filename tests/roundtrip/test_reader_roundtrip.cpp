@@ -28,15 +28,12 @@ constexpr int casesPerLayerCount = 3;
 // missed: the day one reads, this table is out of date and the test says so.
 const std::map<uint32_t, const char*>& expectedMisses() {
     static const std::map<uint32_t, const char*> misses = {
-        // 3 px modules with a slight tilt, mostly axis-aligned: the mode
-        // message reads (result 1) but the refined bullseye corners lie about
-        // 1 px (0.3 module) off; through the bullseye mapping the grid nodes
-        // then miss by more than the compact grid (not refined) or the phase
-        // filters (+-1.8 modules) can absorb, in both search passes; with the
-        // true corners the same frames sample without error
-        {2000, "corner error"}, {21001, "corner error"}, {22000, "corner error"},
-        {30001, "corner error"}, {32000, "corner error"}, {33002, "corner error"},
-        {36000, "corner error"},
+        // 3 px modules, 31 layers, noise 6: the mode message reads (result 1)
+        // but a phase filter settles on a wrong line among the noisy modules,
+        // the mapping refitted to it is skewed and the lattice nodes measured
+        // through it miss by many modules, in both search passes; the same
+        // frame without noise reads
+        {35000, "reference grid under noise"},
     };
     return misses;
 }

@@ -46,25 +46,18 @@ View makeView(const RenderOptions& o) {
     return v;
 }
 
-// Inverse of View::map by Newton iteration (the map is smooth and nearly affine).
+// Inverse of View::map. The map is a plane projective transform of the
+// rotated coordinates (ru, rv), so the inverse solves a 2 x 2 linear system.
 void invert(const View& v, double x, double y, double& u, double& w) {
-    u = ((x - v.cx) * v.ca + (y - v.cy) * v.sa) / v.scale;
-    w = (-(x - v.cx) * v.sa + (y - v.cy) * v.ca) / v.scale;
-    for (int it = 0; it < 8; ++it) {
-        double px, py, pxu, pyu, pxv, pyv;
-        const double h = 1e-3;
-        v.map(u, w, px, py);
-        v.map(u + h, w, pxu, pyu);
-        v.map(u, w + h, pxv, pyv);
-        double j11 = (pxu - px) / h, j21 = (pyu - py) / h;
-        double j12 = (pxv - px) / h, j22 = (pyv - py) / h;
-        double det = j11 * j22 - j12 * j21;
-        if (std::fabs(det) < 1e-12) break;
-        double ex = x - px, ey = y - py;
-        u += (j22 * ex - j12 * ey) / det;
-        w += (-j21 * ex + j11 * ey) / det;
-        if (std::fabs(ex) + std::fabs(ey) < 1e-9) break;
-    }
+    const double X = (x - v.cx) / (v.scale * v.focal), Y = (y - v.cy) / (v.scale * v.focal);
+    // X (f + sax ru + say rv) = cax ru and Y (f + sax ru + say rv) = cay rv
+    const double a11 = v.cax - X * v.sax, a12 = -X * v.say;
+    const double a21 = -Y * v.sax, a22 = v.cay - Y * v.say;
+    const double det = a11 * a22 - a12 * a21;
+    const double b1 = X * v.focal, b2 = Y * v.focal;
+    const double ru = (b1 * a22 - a12 * b2) / det, rv = (a11 * b2 - a21 * b1) / det;
+    u = ru * v.ca + rv * v.sa;
+    w = -ru * v.sa + rv * v.ca;
 }
 
 void gaussianBlur(std::vector<double>& img, int W, int H, double sigma) {

@@ -22,7 +22,8 @@ struct RenderOptions {
     int dark = 30;
     int light = 220;
     int background = -1;       // gray outside the quiet zone; -1 = light
-    int supersample = 3;       // samples per pixel axis (anti-aliasing)
+    int supersample = 4;       // samples per pixel axis (anti-aliasing); even, so that
+                               // a module edge on a half pixel covers it by half
     uint32_t seed = 1;
 };
 
