@@ -89,6 +89,9 @@ public:
     // With `accept`, a mode message counts only when accept() says so (the
     // caller reads the data there), and the search goes on past the others.
     bool readBullsEyeSecondPass(BarCode* record, const std::function<bool()>& accept = nullptr);
+    // Second-pass retry of the data stage: the bullseye mapping from the
+    // parallelogram that best fits the four corners, in place of `transform`.
+    void setParallelogramTransform(const BarCode* record);
     // New image (caller deletes): copy of the bullseye's bounding box.
     Image::GrayBuf* getBullsEyeImage(BarCode* record);
 

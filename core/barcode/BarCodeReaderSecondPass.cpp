@@ -122,5 +122,19 @@ bool BarCodeReader::readBullsEyeSecondPass(BarCode* record, const std::function<
     return false;
 }
 
+void BarCodeReader::setParallelogramTransform(const BarCode* record) {
+    // The parallelogram closest to the four corners: same centre, and the
+    // mean of opposite sides as its two sides. Without perspective terms a
+    // corner error grows only linearly on the way out to the grid nodes.
+    const PointF* k = record->keyPoints;
+    const double cx = (k[9].x + k[10].x + k[11].x + k[12].x) / 4, cy = (k[9].y + k[10].y + k[11].y + k[12].y) / 4;
+    const double ax = ((k[10].x - k[9].x) + (k[11].x - k[12].x)) / 4, ay = ((k[10].y - k[9].y) + (k[11].y - k[12].y)) / 4;
+    const double bx = ((k[12].x - k[9].x) + (k[11].x - k[10].x)) / 4, by = ((k[12].y - k[9].y) + (k[11].y - k[10].y)) / 4;
+    const double r = record->subtype == AztecCompact ? 3 : 5;
+    setTransform(PointF(-r, -r), PointF(r, -r), PointF(r, r), PointF(-r, r), PointF(cx - ax - bx, cy - ay - by),
+                 PointF(cx + ax - bx, cy + ay - by), PointF(cx + ax + bx, cy + ay + by),
+                 PointF(cx - ax + bx, cy - ay + by));
+}
+
 }  // namespace Barcode
 }  // namespace AztecCore

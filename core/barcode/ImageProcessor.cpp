@@ -32,6 +32,12 @@ int ImageProcessor::readAztecCamera(Image::GrayBuf* image, std::string& status) 
         engine->readBullsEyeSecondPass(record, [&] {
             bytes.reset(engine->readModules(record));
             if (!bytes && !detected) detected = std::make_unique<BarCode>(*record);
+            if (!bytes) {
+                // small corner errors through the perspective terms can throw
+                // the outer grid nodes modules off; try without them
+                engine->setParallelogramTransform(record);
+                bytes.reset(engine->readModules(record));
+            }
             return bytes != nullptr;
         });
         if (bytes) {

@@ -27,14 +27,8 @@ constexpr int casesPerLayerCount = 3;
 // Cases the reader misses today, by seed, with the reason. They must stay
 // missed: the day one reads, this table is out of date and the test says so.
 const std::map<uint32_t, const char*>& expectedMisses() {
-    static const std::map<uint32_t, const char*> misses = {
-        // 3 px modules, 31 layers, noise 6: the mode message reads (result 1)
-        // but a phase filter settles on a wrong line among the noisy modules,
-        // the mapping refitted to it is skewed and the lattice nodes measured
-        // through it miss by many modules, in both search passes; the same
-        // frame without noise reads
-        {35000, "reference grid under noise"},
-    };
+    // none today: every planned case reads (with the second search pass)
+    static const std::map<uint32_t, const char*> misses = {};
     return misses;
 }
 
