@@ -6,6 +6,12 @@
 
 namespace AztecCore {
 namespace Barcode {
+namespace {
+
+constexpr int maxSecondPassDataAttempts = 4;
+
+}  // namespace
+
 ImageProcessor::ImageProcessor()
     : finder(std::make_unique<BarCodeFinder>()),
       engine(std::make_unique<BarCodeReader>()),
@@ -29,6 +35,9 @@ int ImageProcessor::readAztecCamera(Image::GrayBuf* image, std::string& status) 
         // the extra pass found a mode message.
         const BarCode firstPass = *record;
         std::unique_ptr<BarCode> detected;
+        // each failed data attempt costs two module readings of the symbol;
+        // a frame whose data does not read after a few is given up
+        int dataAttempts = 0;
         engine->readBullsEyeSecondPass(record, [&] {
             bytes.reset(engine->readModules(record));
             if (!bytes && !detected) detected = std::make_unique<BarCode>(*record);
@@ -38,7 +47,7 @@ int ImageProcessor::readAztecCamera(Image::GrayBuf* image, std::string& status) 
                 engine->setParallelogramTransform(record);
                 bytes.reset(engine->readModules(record));
             }
-            return bytes != nullptr;
+            return bytes != nullptr || ++dataAttempts >= maxSecondPassDataAttempts;
         });
         if (bytes) {
             found = true;
