@@ -26,6 +26,20 @@ int centreRadius(const Image::GrayBuf& g, int divisor = 6) {
     return std::min((g.getWidth() - 1) / divisor, (g.getHeight() - 1) / divisor);
 }
 
+// Thresholds from the window of radius r / 4 around p, then the four-level
+// image of the engine's window (both centre finders share them).
+void binarizeAround(BarCodeReader& e, Math::PointI p, int r, unsigned int& low, unsigned int& middle,
+                    unsigned int& high) {
+    low = 0;
+    middle = 128;
+    high = 255;
+    const int r4 = r / 4;
+    e.calcMonoParamsSimple(e.gray, saturate(static_cast<int64_t>(p.x) - r4), saturate(static_cast<int64_t>(p.y) - r4),
+                           saturate(static_cast<int64_t>(p.x) + r4), saturate(static_cast<int64_t>(p.y) + r4), low,
+                           middle, high);
+    e.calcMono(e.gray, e.roiLeft, e.roiTop, e.roiRight, e.roiBottom, low, middle, high);
+}
+
 }  // namespace
 
 std::vector<BarCode*>* BarCodeReader::findBarcodeSimple() {
@@ -51,13 +65,8 @@ Math::PointF BarCodeReader::findSymbolCenter(BarCode* /*record*/, Math::PointI p
     std::queue<int>().swap(seedX);
     std::queue<int>().swap(seedY);
 
-    unsigned int low = 0, middle = 128, high = 255;
-    const int r4 = r / 4;
-    calcMonoParamsSimple(gray, saturate(static_cast<int64_t>(p.x) - r4),
-                         saturate(static_cast<int64_t>(p.y) - r4),
-                         saturate(static_cast<int64_t>(p.x) + r4),
-                         saturate(static_cast<int64_t>(p.y) + r4), low, middle, high);
-    calcMono(gray, roiLeft, roiTop, roiRight, roiBottom, low, middle, high);
+    unsigned int low, middle, high;
+    binarizeAround(*this, p, r, low, middle, high);
     monoThresholds[0] = low;
     monoThresholds[1] = middle;
     monoThresholds[2] = high;
@@ -87,13 +96,8 @@ Math::PointF BarCodeReader::findSymbolCenter_noff(BarCode* /*record*/, Math::Poi
     roiTop = saturate(top);
     roiBottom = saturate(bottom);
 
-    unsigned int low = 0, middle = 128, high = 255;
-    const int r4 = r / 4;
-    calcMonoParamsSimple(gray, saturate(static_cast<int64_t>(p.x) - r4),
-                         saturate(static_cast<int64_t>(p.y) - r4),
-                         saturate(static_cast<int64_t>(p.x) + r4),
-                         saturate(static_cast<int64_t>(p.y) + r4), low, middle, high);
-    calcMono(gray, roiLeft, roiTop, roiRight, roiBottom, low, middle, high);
+    unsigned int low, middle, high;
+    binarizeAround(*this, p, r, low, middle, high);
 
     if (!labels) labels = std::make_shared<Image::GrayBuf>();
     const unsigned int target = labels->get(p.x, p.y);

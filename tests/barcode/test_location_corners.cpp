@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "core/barcode/BarCodeReader.h"
+#include "tests/barcode/DrawnBullseye.h"
 
 using AztecCore::Barcode::BarCode;
 using AztecCore::Barcode::BarCodeReader;
@@ -17,34 +18,8 @@ using AztecCore::Math::PointI;
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-
-// A bullseye alone in a 640 x 480 frame at gray 220, dark modules at 30,
-// 10 pixels per module, centred on the point (320, 240) between pixels and
-// turned clockwise by `angle` degrees. Unturned, module (mx, my) covers
-// x 315 + 10 mx .. 324 + 10 mx and y 235 + 10 my .. 244 + 10 my; it is dark
-// when max(|mx|, |my|) is even and at most `rings` (6 full-range, 4 compact).
-std::shared_ptr<GrayBuf> bullseyeFrame(int rings, double angle) {
-    auto g = std::make_shared<GrayBuf>();
-    g->setSize(640, 480);
-    const double c = std::cos(angle * kPi / 180.0), s = std::sin(angle * kPi / 180.0);
-    for (int y = 0; y < 480; ++y)
-        for (int x = 0; x < 640; ++x) {
-            const double X = x + 0.5 - 320.0, Y = y + 0.5 - 240.0;
-            const int mx = static_cast<int>(std::floor((X * c + Y * s) / 10.0 + 0.5));
-            const int my = static_cast<int>(std::floor((-X * s + Y * c) / 10.0 + 0.5));
-            const int ring = std::max(std::abs(mx), std::abs(my));
-            g->set(x, y, ring % 2 == 0 && ring <= rings ? 30 : 220);
-        }
-    return g;
-}
-
-// Pixel position (index space, pixel centres at integers) of the module
-// point (u, v) of a bullseyeFrame.
-PointF modulePoint(double u, double v, double angle) {
-    const double c = std::cos(angle * kPi / 180.0), s = std::sin(angle * kPi / 180.0);
-    return PointF(320.0 + 10.0 * (u * c - v * s) - 0.5, 240.0 + 10.0 * (u * s + v * c) - 0.5);
-}
+using drawn_bullseye::bullseyeFrame;
+using drawn_bullseye::modulePoint;
 
 // The bullseye stage's order at one start point: centre, corners, refinement.
 bool locate(BarCodeReader& e, BarCode& record, const std::shared_ptr<GrayBuf>& frame, bool full,

@@ -11,6 +11,7 @@
 
 #include "core/barcode/BarCodeReader.h"
 #include "core/barcode/BullsEyeStartPoints.h"
+#include "tests/barcode/DrawnBullseye.h"
 #include "tests/barcode/SamplingFixture.h"
 
 using AztecCore::Barcode::BarCode;
@@ -22,30 +23,10 @@ using AztecCore::Math::PointI;
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+using drawn_bullseye::modulePoint;
 
-// A full-range bullseye alone in a 640 x 480 frame (gray 220, dark 30), 10 px
-// per module, centred on (320, 240) and turned clockwise by `angle` degrees.
-std::unique_ptr<GrayBuf> bullseyeFrame(double angle) {
-    auto g = std::make_unique<GrayBuf>();
-    g->setSize(640, 480);
-    const double c = std::cos(angle * kPi / 180.0), s = std::sin(angle * kPi / 180.0);
-    for (int y = 0; y < 480; ++y)
-        for (int x = 0; x < 640; ++x) {
-            const double X = x + 0.5 - 320.0, Y = y + 0.5 - 240.0;
-            const int mx = static_cast<int>(std::floor((X * c + Y * s) / 10.0 + 0.5));
-            const int my = static_cast<int>(std::floor((-X * s + Y * c) / 10.0 + 0.5));
-            const int ring = std::max(std::abs(mx), std::abs(my));
-            g->set(x, y, ring % 2 == 0 && ring <= 6 ? 30 : 220);
-        }
-    return g;
-}
-
-// Image position of the module point (u, v) of bullseyeFrame (pixel centres at integers).
-PointF modulePoint(double u, double v, double angle) {
-    const double c = std::cos(angle * kPi / 180.0), s = std::sin(angle * kPi / 180.0);
-    return PointF(320.0 + 10.0 * (u * c - v * s) - 0.5, 240.0 + 10.0 * (u * s + v * c) - 0.5);
-}
+// The full-range bullseye of the location tests.
+std::shared_ptr<GrayBuf> bullseyeFrame(double angle) { return drawn_bullseye::bullseyeFrame(6, angle); }
 
 double distance(const PointF& a, const PointF& b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
