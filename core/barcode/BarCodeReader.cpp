@@ -95,11 +95,8 @@ void BarCodeReader::calcMono(std::shared_ptr<Image::GrayBuf> image, int x0, int 
     Image::Channel32& in = *image->channel;
     Image::Channel32& out = *mono->channel;
     // half-open on purpose: column x1 and row y1 keep what they held
-    for (int y = y0; y < y1; ++y) {
-        in.selectRow(y);
-        out.selectRow(y);
-        for (int x = x0; x < x1; ++x) out.rowPut(x, level[in.rowGet(x) & 0xffu]);
-    }
+    const long long inStride = in.getStride(), outStride = out.getStride();
+    for (int y = y0; y < y1; ++y) out.mapRun(y * outStride + x0, in, y * inStride + x0, x1 - x0, level);
 }
 
 bool BarCodeReader::_isDark(int x, int y) const { return mono && mono->get(x, y) < 128; }

@@ -36,6 +36,15 @@ void Channel32::fillRun(long long start, unsigned int v, int count) {
     if (count > 0) std::memset(cellData + start, static_cast<unsigned char>(v), static_cast<size_t>(count));
 }
 
+void Channel32::mapRun(long long start, const Channel32& src, long long srcStart, int count,
+                       const unsigned char* table) {
+    checkRun(start, count);
+    src.checkRun(srcStart, count);
+    const unsigned char* from = src.cellData + srcStart;
+    unsigned char* to = cellData + start;
+    for (int i = 0; i < count; ++i) to[i] = table[from[i]];
+}
+
 void Channel32::outsidePlane() { throw std::out_of_range("Channel32: index outside the plane"); }
 
 void Channel32::checkRun(long long start, int count) const {

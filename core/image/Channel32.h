@@ -50,6 +50,10 @@ public:
     // in the storage; nothing is written then.
     void putRun(long long start, const unsigned char* src, int count);
     void fillRun(long long start, unsigned int v, int count);
+    // count cells from start become table[cell] of the run of `src` from
+    // srcStart (table: 256 entries); the same checks on both runs.
+    void mapRun(long long start, const Channel32& src, long long srcStart, int count,
+                const unsigned char* table);
 
     int getStride() const { return stride; }
     size_t storageSize() const { return cellCount; }

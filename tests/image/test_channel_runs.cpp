@@ -46,6 +46,20 @@ TEST(Channel32Runs, RunsLeavingTheStorageAreRefusedWhole) {
     }
 }
 
+TEST(Channel32Runs, MappedRunsReadOnePlaneAndWriteAnother) {
+    Channel32 src, dst;
+    src.setSize(4, 2);
+    dst.setSize(4, 2);
+    for (int i = 0; i < 8; ++i) src.set(i, 0, static_cast<unsigned int>(i * 40));
+    unsigned char table[256];
+    for (int v = 0; v < 256; ++v) table[v] = v >= 128 ? 255 : 0;
+    dst.mapRun(2, src, 1, 5, table);  // cells 1..5 of src (40..200) into 2..6
+    EXPECT_EQ(cells(dst), (std::vector<unsigned int>{0, 0, 0, 0, 0, 255, 255, 0}));
+    EXPECT_THROW(dst.mapRun(4, src, 0, 5, table), std::out_of_range);  // leaves dst
+    EXPECT_THROW(dst.mapRun(0, src, 6, 3, table), std::out_of_range);  // leaves src
+    EXPECT_EQ(cells(dst), (std::vector<unsigned int>{0, 0, 0, 0, 0, 255, 255, 0}));
+}
+
 TEST(Channel32Runs, CopiedPlaneKeepsItsOwnCells) {
     Channel32 a;
     a.setSize(2, 2);
