@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tests/roundtrip/SecondPassFrames.h"
+#include "tests/roundtrip/SweepCases.h"
 
 namespace {
 
@@ -55,21 +56,6 @@ void account(const Tally& t) {
     grandChanged += t.changed;
 }
 
-Case base(uint32_t seed) {
-    Case c;
-    c.blur = 0.3;
-    c.noise = 2;
-    c.seed = seed;
-    return c;
-}
-
-// Whether the turned symbol with a two-module quiet zone fits the frame.
-bool fits(int option, double ms, double angle, int height) {
-    const double side = (roundtrip::symbolSide(option) + 4) * ms;
-    const double a = angle * 3.14159265358979 / 180.0;
-    return side * (std::fabs(std::cos(a)) + std::fabs(std::sin(a))) <= height - 4;
-}
-
 void compactSweep() {
     std::printf("compact symbols: read first pass -> with second pass (angles 0,15,30,45,60,75)\n");
     std::printf("layers |");
@@ -80,12 +66,7 @@ void compactSweep() {
         for (int ms = 3; ms <= 10; ++ms) {
             Tally t;
             for (int a = 0; a < 90; a += 15) {
-                Case c = base(static_cast<uint32_t>(100000 + 1000 * layers + 10 * ms + a / 15));
-                c.sizeOption = layers;
-                c.moduleSize = ms;
-                c.angle = a;
-                c.mirrored = (a / 15) % 2 == 1;
-                t.add(c);
+                t.add(roundtrip::compactSweepCase(layers, ms, a));
             }
             account(t);
             std::printf(" %s |", t.cell().c_str());
@@ -96,24 +77,15 @@ void compactSweep() {
 }
 
 void moduleSweep() {
-    const int frames[2][2] = {{640, 480}, {1280, 720}};
-    const int options[] = {1, 2, 5, 7};  // compact 1 and 2 layers, full-range 1 and 3 layers
     std::printf("module size: read first pass -> with second pass (options 1,2,5,7 that fit; 0,20,35 deg)\n");
-    for (const auto& fr : frames) {
+    for (const auto& fr : roundtrip::moduleSweepFrames) {
         std::printf("%dx%d\n  px |  read\n", fr[0], fr[1]);
         for (int ms = 2; ms <= 30; ++ms) {
             Tally t;
-            for (const int option : options)
-                for (const int angle : {0, 20, 35}) {
-                    if (!fits(option, ms, angle, fr[1])) continue;
-                    Case c = base(static_cast<uint32_t>(200000 + 1000 * ms + 10 * option + angle / 5));
-                    c.width = fr[0];
-                    c.height = fr[1];
-                    c.sizeOption = option;
-                    c.moduleSize = ms;
-                    c.angle = angle;
-                    t.add(c);
-                }
+            for (const int option : roundtrip::moduleSweepOptions)
+                for (const int angle : {0, 20, 35})
+                    if (roundtrip::sweepFits(option, ms, angle, fr[1]))
+                        t.add(roundtrip::moduleSweepCase(fr[0], fr[1], ms, option, angle));
             account(t);
             std::printf("  %2d | %s\n", ms, t.cell().c_str());
             std::fflush(stdout);
@@ -122,20 +94,13 @@ void moduleSweep() {
 }
 
 void angleSweep() {
-    const int options[] = {2, 7, 14};
     std::printf("rotation: read first pass -> with second pass (options 2,7,14 at 3 and 4 px)\n");
     std::printf(" deg |      3 px       |      4 px\n");
     for (int a = 0; a <= 90; ++a) {
         std::printf(" %3d |", a);
         for (const int ms : {3, 4}) {
             Tally t;
-            for (const int option : options) {
-                Case c = base(static_cast<uint32_t>(300000 + 1000 * a + 10 * option + ms));
-                c.sizeOption = option;
-                c.moduleSize = ms;
-                c.angle = a;
-                t.add(c);
-            }
+            for (const int option : roundtrip::angleSweepOptions) t.add(roundtrip::angleSweepCase(a, ms, option));
             account(t);
             std::printf(" %s |", t.cell().c_str());
         }
@@ -145,7 +110,6 @@ void angleSweep() {
 }
 
 void offsetSweep() {
-    const int options[] = {1, 2, 5, 6};
     std::printf("offset from centre: read first pass -> with second pass (options 1,2,5,6 at 3 and 4 px, 10 deg)\n");
     std::printf("  dy\\dx |");
     for (int dx = -48; dx <= 48; dx += 24) std::printf("       %+3d       |", dx);
@@ -154,17 +118,8 @@ void offsetSweep() {
         std::printf("  %+4d  |", dy);
         for (int dx = -48; dx <= 48; dx += 24) {
             Tally t;
-            for (const int option : options)
-                for (const int ms : {3, 4}) {
-                    Case c = base(static_cast<uint32_t>(400000 + 10000 * (dy + 48) / 24 + 1000 * (dx + 48) / 24 +
-                                                        10 * option + ms));
-                    c.sizeOption = option;
-                    c.moduleSize = ms;
-                    c.angle = 10;
-                    c.offsetX = dx;
-                    c.offsetY = dy;
-                    t.add(c);
-                }
+            for (const int option : roundtrip::offsetSweepOptions)
+                for (const int ms : {3, 4}) t.add(roundtrip::offsetSweepCase(dx, dy, option, ms));
             account(t);
             std::printf(" %s |", t.cell().c_str());
             std::fflush(stdout);
@@ -178,7 +133,7 @@ void offsetSweep() {
 int main(int argc, char** argv) {
     const std::string which = argc > 1 ? argv[1] : "all";
     if (which == "one" && argc >= 7) {  // one seed option px angle mirrored: both readings
-        Case c = base(static_cast<uint32_t>(std::atoi(argv[2])));
+        Case c = roundtrip::sweepBase(static_cast<uint32_t>(std::atoi(argv[2])));
         c.sizeOption = std::atoi(argv[3]);
         c.moduleSize = std::atof(argv[4]);
         c.angle = std::atof(argv[5]);

@@ -1,0 +1,167 @@
+// vorlix-golden: the reading of a fixed set of frames, one line each, so that
+// a change of structure or speed can be checked for changed results. Every
+// line holds the result code, the length and FNV-1a hash of the message and
+// the status text (newlines as \n):
+//
+//   eval  <seed> <category> <index>  <result> <length> <hash> <status>
+//   rgb   <seed> <category> <index>  ...    (the colour camera path, R = G = B)
+//   sweep <case number>              ...
+//
+// The frames: every frame of vorlix-eval at seeds 1 and 2, every fourth
+// of them again through the colour path, and every case of the second-pass
+// sweep. Usage: vorlix-golden [--threads N] [--part eval|rgb|sweep]...
+// Writes to standard output in a fixed order whatever the thread count.
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/barcode/ImageProcessor.h"
+#include "core/image/GrayBuf.h"
+#include "core/image/RGBBuf.h"
+#include "tests/roundtrip/SweepCases.h"
+#include "tools/EvalCorpus.h"
+
+namespace {
+
+using AztecCore::Barcode::ImageProcessor;
+
+struct Job {
+    std::string part;
+    uint64_t seed = 0;
+    int category = 0;
+    int index = 0;
+    roundtrip::Case sweepCase;
+};
+
+uint64_t fnv1a(const std::vector<unsigned char>& bytes) {
+    uint64_t h = 1469598103934665603ull;
+    for (unsigned char b : bytes) h = (h ^ b) * 1099511628211ull;
+    return h;
+}
+
+std::string escaped(const std::string& s) {
+    std::string out;
+    for (char c : s) {
+        if (c == '\n') out += "\\n";
+        else if (c == '\\') out += "\\\\";
+        else out.push_back(c);
+    }
+    return out;
+}
+
+std::string reading(int result, const std::string& status, const std::vector<unsigned char>& bytes) {
+    char head[64];
+    std::snprintf(head, sizeof head, "%d %zu %016llx ", result, bytes.size(),
+                  static_cast<unsigned long long>(fnv1a(bytes)));
+    return head + escaped(status);
+}
+
+std::string readGray(const std::vector<unsigned char>& pixels, int width, int height) {
+    ImageProcessor processor;
+    AztecCore::Image::GrayBuf gray(pixels, width, height);
+    std::string status;
+    const int result = processor.readAztecCamera(&gray, status);
+    return reading(result, status, processor.getMessage());
+}
+
+std::string readColour(const std::vector<unsigned char>& pixels, int width, int height) {
+    std::vector<unsigned char> rgb;
+    rgb.reserve(pixels.size() * 3);
+    for (unsigned char v : pixels) rgb.insert(rgb.end(), {v, v, v});
+    AztecCore::Image::RGBBuf image;
+    image.fromWriteableBitmapRGB(rgb, width, height);
+    ImageProcessor processor;
+    std::string status;
+    const int result = processor.readAztecCamera(&image, status);
+    return reading(result, status, processor.getMessage());
+}
+
+std::string run(const Job& j) {
+    try {
+        if (j.part == "sweep") {
+            const roundtrip::Frame f = roundtrip::render(j.sweepCase);
+            if (!f.encoded) return "not encoded";
+            return readGray(f.pixels, f.width, f.height);
+        }
+        const vorlix_eval::EvalCorpus corpus(j.seed);
+        const vorlix_eval::Frame f = corpus.makeFrame(j.category, j.index);
+        return j.part == "rgb" ? readColour(f.pixels, f.width, f.height) : readGray(f.pixels, f.width, f.height);
+    } catch (const std::exception& e) {
+        return std::string("exception ") + e.what();
+    }
+}
+
+std::string label(const Job& j, size_t sweepNumber) {
+    if (j.part == "sweep") return "sweep " + std::to_string(sweepNumber);
+    return j.part + " " + std::to_string(j.seed) + " " + std::to_string(j.category) + " " + std::to_string(j.index);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    std::vector<std::string> parts;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string a = argv[i], v = argv[i + 1];
+        if (a == "--threads") threads = std::max(1, std::atoi(v.c_str()));
+        else if (a == "--part" && (v == "eval" || v == "rgb" || v == "sweep")) parts.push_back(v);
+        else {
+            std::cerr << "usage: vorlix-golden [--threads N] [--part eval|rgb|sweep]...\n";
+            return 2;
+        }
+    }
+    if (argc % 2 == 0) {
+        std::cerr << "usage: vorlix-golden [--threads N] [--part eval|rgb|sweep]...\n";
+        return 2;
+    }
+    if (parts.empty()) parts = {"eval", "rgb", "sweep"};
+    const auto wanted = [&](const char* p) { return std::find(parts.begin(), parts.end(), p) != parts.end(); };
+
+    const int categories = static_cast<int>(vorlix_eval::EvalCorpus::categories().size());
+    constexpr int perCategory = 72;  // vorlix-eval's default: every symbol size twice
+    std::vector<Job> jobs;
+    std::vector<size_t> sweepNumbers;
+    for (const char* part : {"eval", "rgb"}) {
+        if (!wanted(part)) continue;
+        for (uint64_t seed : {1ull, 2ull})
+            for (int c = 0; c < categories; ++c)
+                for (int i = 0; i < perCategory; ++i) {
+                    if (std::string(part) == "rgb" && i % 4 != 0) continue;
+                    Job j;
+                    j.part = part;
+                    j.seed = seed;
+                    j.category = c;
+                    j.index = i;
+                    jobs.push_back(j);
+                    sweepNumbers.push_back(0);
+                }
+    }
+    if (wanted("sweep")) {
+        const std::vector<roundtrip::Case> cases = roundtrip::allSweepCases();
+        for (size_t n = 0; n < cases.size(); ++n) {
+            Job j;
+            j.part = "sweep";
+            j.sweepCase = cases[n];
+            jobs.push_back(j);
+            sweepNumbers.push_back(n);
+        }
+    }
+
+    std::vector<std::string> lines(jobs.size());
+    std::atomic<size_t> next{0};
+    auto work = [&]() {
+        for (size_t i = next++; i < jobs.size(); i = next++) lines[i] = run(jobs[i]);
+    };
+    std::vector<std::thread> pool;
+    for (int t = 1; t < threads; ++t) pool.emplace_back(work);
+    work();
+    for (auto& t : pool) t.join();
+    for (size_t i = 0; i < jobs.size(); ++i) std::cout << label(jobs[i], sweepNumbers[i]) << " " << lines[i] << "\n";
+    return 0;
+}
