@@ -17,6 +17,8 @@ using AztecCore::Barcode::BarCode;
 using vorlix_test::ModuleMatrix;
 using vorlix_test::RenderOptions;
 
+// New categories go at the end: a frame's seed follows from its category's
+// index, so inserting one would change every frame after it.
 enum CategoryId {
     kClean, kRotation, kMirrored, kPerspective, kBlur, kNoise, kLighting, kLowContrast,
     kSmallModules, kJpeg, kDamaged,

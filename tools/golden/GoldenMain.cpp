@@ -7,9 +7,11 @@
 //   rgb   <seed> <category> <index>  ...    (the colour camera path, R = G = B)
 //   sweep <case number>              ...
 //
-// The frames: every frame of vorlix-eval at seeds 1 and 2, every fourth
-// of them again through the colour path, and every case of the second-pass
-// sweep. Usage: vorlix-golden [--threads N] [--part eval|rgb|sweep]...
+// The frames: every frame of the original vorlix-eval categories (named
+// below, so that later categories leave the lines alone; a line shows the
+// position in that list) at seeds 1 and 2, every fourth of them again
+// through the colour path, and every case of the second-pass sweep.
+// Usage: vorlix-golden [--threads N] [--part eval|rgb|sweep]...
 // Writes to standard output in a fixed order whatever the thread count.
 #include <algorithm>
 #include <atomic>
@@ -34,7 +36,8 @@ using AztecCore::Barcode::ImageProcessor;
 struct Job {
     std::string part;
     uint64_t seed = 0;
-    int category = 0;
+    int category = 0;        // index into the corpus's categories
+    int goldenCategory = 0;  // position in the golden list, as the line shows it
     int index = 0;
     roundtrip::Case sweepCase;
 };
@@ -99,7 +102,7 @@ std::string run(const Job& j) {
 
 std::string label(const Job& j, size_t sweepNumber) {
     if (j.part == "sweep") return "sweep " + std::to_string(sweepNumber);
-    return j.part + " " + std::to_string(j.seed) + " " + std::to_string(j.category) + " " + std::to_string(j.index);
+    return j.part + " " + std::to_string(j.seed) + " " + std::to_string(j.goldenCategory) + " " + std::to_string(j.index);
 }
 
 }  // namespace
@@ -123,20 +126,36 @@ int main(int argc, char** argv) {
     if (parts.empty()) parts = {"eval", "rgb", "sweep"};
     const auto wanted = [&](const char* p) { return std::find(parts.begin(), parts.end(), p) != parts.end(); };
 
-    const int categories = static_cast<int>(vorlix_eval::EvalCorpus::categories().size());
+    // The categories by name, as the golden file was first written: a category
+    // added to the corpus later must not shift the indices of these lines.
+    static const char* const goldenCategories[] = {
+        "clean", "rotation", "mirrored", "perspective", "blur", "noise", "uneven lighting",
+        "low contrast", "small modules", "jpeg", "damaged modules",
+        "no symbol: noise", "no symbol: gradient", "no symbol: text clutter",
+        "no symbol: bullseye decoy", "no symbol: QR Code", "no symbol: Data Matrix"};
+    std::vector<int> categories;
+    for (const char* name : goldenCategories) {
+        const int c = vorlix_eval::EvalCorpus::findCategory(name);
+        if (c < 0) {
+            std::cerr << "vorlix-golden: the corpus has no category \"" << name << "\"\n";
+            return 2;
+        }
+        categories.push_back(c);
+    }
     constexpr int perCategory = 72;  // vorlix-eval's default: every symbol size twice
     std::vector<Job> jobs;
     std::vector<size_t> sweepNumbers;
     for (const char* part : {"eval", "rgb"}) {
         if (!wanted(part)) continue;
         for (uint64_t seed : {1ull, 2ull})
-            for (int c = 0; c < categories; ++c)
+            for (size_t g = 0; g < categories.size(); ++g)
                 for (int i = 0; i < perCategory; ++i) {
                     if (std::string(part) == "rgb" && i % 4 != 0) continue;
                     Job j;
                     j.part = part;
                     j.seed = seed;
-                    j.category = c;
+                    j.category = categories[g];
+                    j.goldenCategory = static_cast<int>(g);
                     j.index = i;
                     jobs.push_back(j);
                     sweepNumbers.push_back(0);
