@@ -1,7 +1,10 @@
-# vorlix_add_layer(<target> DEPS <targets...>)
+# vorlix_add_layer(<name> DEPS <targets...>)
 # One static library per layer folder; every .cpp of the folder belongs to it.
-function(vorlix_add_layer target)
+# The target is vorlix_<name> so that it never collides in a parent build;
+# everything links it through its alias vorlix::<name>.
+function(vorlix_add_layer name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  set(target vorlix_${name})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(sources)
     add_library(${target} STATIC ${sources})
@@ -12,5 +15,5 @@ function(vorlix_add_layer target)
     target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR})
     target_link_libraries(${target} INTERFACE ${ARG_DEPS})
   endif()
-  add_library(vorlix::${target} ALIAS ${target})
+  add_library(vorlix::${name} ALIAS ${target})
 endfunction()
