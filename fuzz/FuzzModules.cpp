@@ -1,17 +1,16 @@
-// Module grids with a mode ring through the mode-message decoder and the
-// layer reader, for every subtype, layer count and orientation. With a clear
-// ring mask the mode message must read back as written (orientation
-// included, or upright when the marks are skipped); a grid that does not
-// match the announced size must be refused with std::out_of_range; any other
-// exception is a fault.
+// Module grids with a mode ring through the module-matrix decoder, for every
+// subtype, layer count and orientation. With a clear ring mask the mode
+// message must read back as written (orientation included, or upright when
+// the marks are skipped); a grid that is not a square of the announced size
+// must be refused with its reason; the decoder must never throw.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <stdexcept>
 #include <vector>
 
 #include "core/barcode/AztecDecoder.h"
 #include "core/barcode/BarCode.h"
+#include "core/barcode/ModuleDecoding.h"
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/ModuleInput.h"
 #include "fuzz/ModuleSymbol.h"
@@ -20,6 +19,8 @@ namespace {
 
 using AztecCore::Barcode::AztecDecoder;
 using AztecCore::Barcode::BarCode;
+using AztecCore::Barcode::ModuleDecoding;
+using AztecCore::Barcode::ModuleFailure;
 using VorlixFuzz::ModuleInput;
 using VorlixFuzz::ModuleSymbol;
 
@@ -28,18 +29,18 @@ using VorlixFuzz::ModuleSymbol;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const ModuleInput input = ModuleInput::parse(data, size);
     ModuleSymbol::Grid grid = ModuleSymbol::build(input);
+    ModuleSymbol::flipRing(grid, input.fullRange, input.ringMask);
 
+    // The mode decoder on the ring, with or without the orientation marks.
     std::unique_ptr<AztecCore::Common::BitCyclicArray> ring = ModuleSymbol::readRing(grid, input.fullRange);
-    for (int k = 0; k < ring->length(); ++k)
-        if ((input.ringMask >> k) & 1) ring->set(k, !ring->get(k));
-
     BarCode record;
     record.subtype = input.fullRange ? AztecCore::Barcode::AztecFullrange : AztecCore::Barcode::AztecCompact;
     const bool read = AztecDecoder::processBullsEyeData(&record, ring.get(), input.skipOrientation);
     const uint64_t ringBits = (uint64_t{1} << ring->length()) - 1;
     // Without the marks the decoder takes the ring as lying upright.
     const bool upright = input.quarterTurns == 0 && !input.mirrored;
-    if ((input.ringMask & ringBits) == 0 && (upright || !input.skipOrientation)) {
+    const bool clean = (input.ringMask & ringBits) == 0;
+    if (clean && (upright || !input.skipOrientation)) {
         VORLIX_FUZZ_CHECK(read, "a clean mode ring was not read");
         VORLIX_FUZZ_CHECK(record.getL() == input.layers(), "layer count read wrongly");
         VORLIX_FUZZ_CHECK(record.dataCodewords == input.dataCodewords(), "data codeword count read wrongly");
@@ -51,19 +52,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                               "rotation read wrongly");
         }
     }
-    if (!read) return 0;
 
+    // The whole matrix, which always reads the marks.
     if (input.shortGrid) grid.back().pop_back();
-    std::vector<std::vector<bool>*> columns;
-    for (auto& column : grid) columns.push_back(&column);
-    const bool fits = !input.shortGrid && record.SS() == static_cast<int>(grid.size());
-    std::unique_ptr<std::vector<unsigned char>> bytes;
-    try {
-        bytes.reset(AztecDecoder::readModules(&record, &columns));
-    } catch (const std::out_of_range&) {
-        VORLIX_FUZZ_CHECK(!fits, "a grid of the symbol's size was refused");
+    const ModuleDecoding decoded = AztecCore::Barcode::decodeModules(grid);
+    VORLIX_FUZZ_CHECK(decoded.ok() == decoded.reason.empty(), "a failure without a reason or a reason without one");
+    if (input.shortGrid) {
+        VORLIX_FUZZ_CHECK(decoded.failure == ModuleFailure::NotSquare, "a ragged grid was not refused");
         return 0;
     }
-    VORLIX_FUZZ_CHECK(fits, "a grid of the wrong size was read");
+    VORLIX_FUZZ_CHECK(decoded.failure != ModuleFailure::NotSquare && decoded.failure != ModuleFailure::NoBullseye,
+                      "the symbol's bullseye was not found");
+    VORLIX_FUZZ_CHECK(decoded.subtype == record.subtype, "the bullseye was taken for the other subtype");
+    if (!input.skipOrientation) {
+        VORLIX_FUZZ_CHECK(read == (decoded.failure != ModuleFailure::ModeMessage),
+                          "the matrix decoder and the ring disagree on the mode message");
+        if (read) {
+            VORLIX_FUZZ_CHECK(decoded.layers == record.getL() && decoded.dataCodewords == record.dataCodewords,
+                              "the matrix decoder read other mode fields");
+            VORLIX_FUZZ_CHECK(decoded.failure != ModuleFailure::SizeMismatch,
+                              "a grid of the symbol's size was refused");
+        }
+    }
+    VORLIX_FUZZ_CHECK(!decoded.ok() || decoded.correctedCodewords <= decoded.checkCodewords / 2,
+                      "more corrections than check codewords");
     return 0;
 }

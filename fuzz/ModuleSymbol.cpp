@@ -1,5 +1,8 @@
 #include "fuzz/ModuleSymbol.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "reedsolomon/GenericGF.h"
 
 namespace VorlixFuzz {
@@ -92,7 +95,14 @@ ModuleSymbol::Grid ModuleSymbol::build(const ModuleInput& input) {
     for (int x = 0; x < n; ++x)
         for (int y = 0; y < n; ++y) symbol[x][y] = input.module(x, y);
 
+    // the bullseye of the subtype, so that the matrix decoder finds it
     const int h = input.fullRange ? 7 : 5;
+    const int c = n / 2;
+    for (int x = c - h + 1; x < c + h; ++x)
+        for (int y = c - h + 1; y < c + h; ++y) {
+            const int d = std::max(std::abs(x - c), std::abs(y - c));
+            symbol[x][y] = d % 2 == 0;
+        }
     const std::vector<bool> ring =
         modeRing(input.fullRange, encodeModeMessage(input.fullRange, input.layerField, input.codewordField));
     for (int k = 0; k < static_cast<int>(ring.size()); ++k) {
@@ -123,6 +133,18 @@ std::unique_ptr<BitCyclicArray> ModuleSymbol::readRing(const Grid& grid, bool fu
         ring->set(k, grid.at(static_cast<size_t>(x)).at(static_cast<size_t>(y)));
     }
     return ring;
+}
+
+void ModuleSymbol::flipRing(Grid& grid, bool fullRange, uint64_t mask) {
+    const int h = fullRange ? 7 : 5;
+    const int n = static_cast<int>(grid.size());
+    for (int k = 0; k < 8 * h; ++k) {
+        if (((mask >> k) & 1) == 0) continue;
+        int x = 0, y = 0;
+        ringModule(n, h, k, x, y);
+        auto& column = grid.at(static_cast<size_t>(x));
+        column.at(static_cast<size_t>(y)) = !column.at(static_cast<size_t>(y));
+    }
 }
 
 }  // namespace VorlixFuzz

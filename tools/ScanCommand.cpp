@@ -4,9 +4,9 @@
 #include <istream>
 #include <ostream>
 
+#include "core/barcode/ModuleDecoding.h"
 #include "tools/ImageFile.h"
 #include "tools/ImageScanner.h"
-#include "tools/ModuleDecoder.h"
 #include "tools/ModuleMatrixText.h"
 
 namespace VorlixScan {
@@ -115,12 +115,12 @@ int ScanCommand::_scanModules(const std::string& name, std::istream& in, bool ra
         err << "vorlix-scan: " << name << ": " << reason << "\n";
         return kExitBadInput;
     }
-    std::vector<unsigned char> message;
-    if (!ModuleDecoder::decode(grid, message, reason)) {
-        err << "vorlix-scan: " << name << ": " << reason << "\n";
+    const AztecCore::Barcode::ModuleDecoding decoded = AztecCore::Barcode::decodeModules(grid.columns);
+    if (!decoded.ok()) {
+        err << "vorlix-scan: " << name << ": " << decoded.reason << "\n";
         return kExitNotDecoded;
     }
-    _writeMessage(message, raw, out);
+    _writeMessage(decoded.bytes, raw, out);
     return kExitDecoded;
 }
 

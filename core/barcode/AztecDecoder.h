@@ -2,6 +2,7 @@
 // codeword correction and character translation. All members are static.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,11 @@ public:
     // (caller deletes) or nullptr.
     static std::vector<unsigned char>* readModules(BarCode* record,
                                                    std::vector<std::vector<bool>*>* grid);
+    // The C_b codeword bits that readModules corrects, read from the grid
+    // [x][y] (borrowed); nullptr when the record has no codewords. A grid of
+    // another size than the record's raises std::out_of_range.
+    static std::unique_ptr<Common::BitCyclicArray> codewordSequence(const BarCode& record,
+                                                                    std::vector<std::vector<bool>*>& grid);
     // New data bit sequence (caller deletes) or nullptr; throws
     // ReedSolomonException or IllegalSymbolException.
     static Common::BitCyclicArray* correctAztecData(Common::BitCyclicArray* bits, BarCode* record,

@@ -89,22 +89,29 @@ std::vector<bool> layerStream(const BarCode& record, const Grid& g) {
 
 }  // namespace
 
-std::vector<unsigned char>* AztecDecoder::readModules(BarCode* record,
-                                                      std::vector<std::vector<bool>*>* grid) {
-    if (!record || !grid) return nullptr;
-    const int C_b = record->C_b();
+std::unique_ptr<Common::BitCyclicArray> AztecDecoder::codewordSequence(
+    const BarCode& record, std::vector<std::vector<bool>*>& grid) {
+    const int C_b = record.C_b();
     if (C_b <= 0) return nullptr;
 
-    const std::vector<bool> stream = layerStream(*record, workingGrid(*record, *grid));
+    const std::vector<bool> stream = layerStream(record, workingGrid(record, grid));
 
     // Stream bit t lands on t mod C_b: the leading skip bits share their
     // positions with the last bits, and the later bit in stream order wins.
-    Common::BitCyclicArray sequence(C_b);
-    for (size_t t = 0; t < stream.size(); ++t) sequence.set(static_cast<int>(t % C_b), stream[t]);
+    auto sequence = std::make_unique<Common::BitCyclicArray>(C_b);
+    for (size_t t = 0; t < stream.size(); ++t) sequence->set(static_cast<int>(t % C_b), stream[t]);
+    return sequence;
+}
+
+std::vector<unsigned char>* AztecDecoder::readModules(BarCode* record,
+                                                      std::vector<std::vector<bool>*>* grid) {
+    if (!record || !grid) return nullptr;
+    const std::unique_ptr<Common::BitCyclicArray> sequence = codewordSequence(*record, *grid);
+    if (!sequence) return nullptr;
 
     std::unique_ptr<Common::BitCyclicArray> data;
     try {
-        data.reset(correctAztecData(&sequence, record, bugCounter));
+        data.reset(correctAztecData(sequence.get(), record, bugCounter));
     } catch (const Aztec::ReedSolomon::ReedSolomonException&) {
         return nullptr;
     } catch (const Aztec::ReedSolomon::IllegalSymbolException&) {

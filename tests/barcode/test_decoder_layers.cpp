@@ -2,6 +2,7 @@
 // lines, and the correction count of error-free turned symbols.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <thread>
 #include <stdexcept>
@@ -112,7 +113,20 @@ TEST(DecoderLayers, CorrectionCountIsPerThread) {
     const ModuleMatrix m = vorlix_test::encodeAztec(payload, 1);
     AztecCore::Barcode::AztecDecoder::bugCounter = 5;
     int other = -1;
-    std::thread t([&] { other = decodeMatrix(flipped(m, {{2, 0}})).corrected; });
+    // the specified data read sets the counter; the matrix decoder does not
+    std::thread t([&] {
+        const ModuleMatrix damaged = flipped(m, {{2, 0}});
+        AztecCore::Barcode::BarCode record = decodeMatrix(damaged).record;
+        std::vector<std::vector<bool>> columns(static_cast<size_t>(damaged.width),
+                                               std::vector<bool>(static_cast<size_t>(damaged.height)));
+        for (int x = 0; x < damaged.width; ++x)
+            for (int y = 0; y < damaged.height; ++y) columns[x][y] = damaged.at(x, y);
+        std::vector<std::vector<bool>*> grid;
+        for (auto& c : columns) grid.push_back(&c);
+        std::unique_ptr<std::vector<unsigned char>> bytes(
+            AztecCore::Barcode::AztecDecoder::readModules(&record, &grid));
+        if (bytes) other = AztecCore::Barcode::AztecDecoder::bugCounter;
+    });
     t.join();
     const int mine = AztecCore::Barcode::AztecDecoder::bugCounter;
     EXPECT_EQ(other, 1);

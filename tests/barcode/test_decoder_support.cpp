@@ -42,19 +42,16 @@ Decoded decodeMatrix(const vorlix_test::ModuleMatrix& m) {
     std::unique_ptr<BitCyclicArray> ring;
     if (!readRing(m, d.record, ring)) return d;
     d.modeRead = AztecDecoder::processBullsEyeData(&d.record, ring.get(), false);
-    if (!d.modeRead || d.record.SS() != m.width) return d;
+    if (!d.modeRead) return d;
     std::vector<std::vector<bool>> columns(static_cast<size_t>(m.width),
                                            std::vector<bool>(static_cast<size_t>(m.height)));
     for (int x = 0; x < m.width; ++x)
         for (int y = 0; y < m.height; ++y) columns[x][y] = m.at(x, y);
-    std::vector<std::vector<bool>*> grid;
-    for (auto& c : columns) grid.push_back(&c);
-    AztecDecoder::bugCounter = -1;
-    std::unique_ptr<std::vector<unsigned char>> bytes(AztecDecoder::readModules(&d.record, &grid));
-    d.corrected = AztecDecoder::bugCounter;
-    if (bytes) {
+    d.decoding = AztecCore::Barcode::decodeModules(columns);
+    if (d.decoding.ok()) {
         d.dataRead = true;
-        d.bytes = bytesOf(*bytes);
+        d.bytes = bytesOf(d.decoding.bytes);
+        d.corrected = d.decoding.correctedCodewords;
     }
     return d;
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/barcode/BarCode.h"
+#include "core/barcode/ModuleDecoding.h"
 #include "core/common/BitCyclicArray.h"
 #include "tests/support/ZintSymbol.h"
 
@@ -27,11 +28,12 @@ struct Decoded {
     bool modeRead = false;
     bool dataRead = false;
     std::string bytes;
-    int corrected = -1;  // bugCounter after the read
-    AztecCore::Barcode::BarCode record;
+    int corrected = -1;  // corrected codewords of a data read
+    AztecCore::Barcode::BarCode record;  // as the mode message left it
+    AztecCore::Barcode::ModuleDecoding decoding;
 };
 
-// Ring, mode message, then AztecDecoder::readModules on the whole matrix.
+// The ring and mode message for the record, then decodeModules on the matrix.
 Decoded decodeMatrix(const vorlix_test::ModuleMatrix& m);
 
 }  // namespace decoder_test

@@ -1,0 +1,110 @@
+#include "core/barcode/ModuleDecoding.h"
+
+#include <memory>
+#include <stdexcept>
+
+#include "core/barcode/AztecDecoder.h"
+#include "core/barcode/MatrixBullseye.h"
+#include "reedsolomon/ReedSolomonExceptions.h"
+
+namespace AztecCore {
+namespace Barcode {
+namespace {
+
+ModuleDecoding failed(ModuleDecoding d, ModuleFailure failure, std::string reason) {
+    d.failure = failure;
+    d.reason = std::move(reason);
+    return d;
+}
+
+bool square(const std::vector<std::vector<bool>>& columns) {
+    for (const auto& column : columns)
+        if (column.size() != columns.size()) return false;
+    return true;
+}
+
+}  // namespace
+
+void decodeModuleGrid(const BarCode& record, std::vector<std::vector<bool>*>& grid, ModuleDecoding& out) {
+    out.subtype = record.subtype;
+    out.size = record.SS();
+    out.layers = record.getL();
+    out.dataCodewords = record.dataCodewords;
+    out.checkCodewords = record.K();
+    out.rotation = record.rotation;
+    out.mirrored = record.mirrored;
+    out.bytes.clear();
+    out.correctedCodewords = 0;
+
+    std::unique_ptr<Common::BitCyclicArray> sequence;
+    try {
+        sequence = AztecDecoder::codewordSequence(record, grid);
+    } catch (const std::out_of_range& e) {
+        out.failure = ModuleFailure::DataLayers;
+        out.reason = std::string("data layers could not be read: ") + e.what();
+        return;
+    }
+    BarCode working = record;
+    int corrected = 0;
+    std::unique_ptr<Common::BitCyclicArray> data;
+    try {
+        if (sequence) data.reset(AztecDecoder::correctAztecData(sequence.get(), &working, corrected));
+    } catch (const std::exception& e) {
+        out.failure = ModuleFailure::Correction;
+        out.reason = std::string("data codewords could not be corrected: ") + e.what();
+        return;
+    }
+    if (!data || data->length() < 1) {
+        out.failure = ModuleFailure::Correction;
+        out.reason = "data codewords could not be corrected: the mode message announces " +
+                     std::to_string(record.dataCodewords) + " data codewords of " +
+                     std::to_string(record.C_w());
+        return;
+    }
+    std::unique_ptr<std::vector<unsigned char>> bytes(AztecDecoder::translateFromBinaryStream(data.get()));
+    out.bytes = *bytes;
+    // the correction count reads C_w where there is nothing to correct
+    out.correctedCodewords = record.K() > 0 ? corrected : 0;
+    out.failure = ModuleFailure::None;
+    out.reason.clear();
+}
+
+ModuleDecoding decodeModules(const std::vector<std::vector<bool>>& columns) {
+    ModuleDecoding d;
+    const int n = static_cast<int>(columns.size());
+    d.size = n;
+    if (n < 15 || n % 2 == 0 || !square(columns))
+        return failed(d, ModuleFailure::NotSquare,
+                      "matrix of " + std::to_string(n) +
+                          " modules is no Aztec symbol (odd size of at least 15 expected)");
+    const auto dark = [&columns](int x, int y) {
+        return static_cast<bool>(columns[static_cast<size_t>(x)][static_cast<size_t>(y)]);
+    };
+    BarCode record;
+    record.subtype = MatrixBullseye::kind(n, dark);
+    d.subtype = record.subtype;
+    if (record.subtype == AztecNone)
+        return failed(d, ModuleFailure::NoBullseye, "no bullseye at the centre of the matrix");
+    const auto ring = MatrixBullseye::modeRing(n, record.subtype, dark);
+    if (!AztecDecoder::processBullsEyeData(&record, ring.get(), false))
+        return failed(d, ModuleFailure::ModeMessage, "mode message could not be read");
+    d.layers = record.getL();
+    d.dataCodewords = record.dataCodewords;
+    d.checkCodewords = record.K();
+    d.rotation = record.rotation;
+    d.mirrored = record.mirrored;
+    if (record.SS() != n)
+        return failed(d, ModuleFailure::SizeMismatch,
+                      "mode message announces " + std::to_string(record.SS()) +
+                          " modules, the matrix has " + std::to_string(n));
+
+    std::vector<std::vector<bool>> copy = columns;
+    std::vector<std::vector<bool>*> grid;
+    grid.reserve(copy.size());
+    for (auto& column : copy) grid.push_back(&column);
+    decodeModuleGrid(record, grid, d);
+    return d;
+}
+
+}  // namespace Barcode
+}  // namespace AztecCore
