@@ -1,18 +1,35 @@
 // Record of one symbol candidate: what the stages of one recognition attempt
 // found (centre, bullseye corners and box, kind, orientation, layers with the
-// geometry that follows, data codeword count, reference-grid nodes), and the
-// geometry tables of ISO/IEC 24778 indexed by the layer count.
+// geometry that follows, data codeword count, reference-grid nodes), what
+// one stage hands to the next, and the geometry tables of ISO/IEC 24778
+// indexed by the layer count.
 #pragma once
 
 #include <cstdint>
 
 #include "core/math/PointF.h"
+#include "core/math/PointI.h"
+#include "core/math/Transformation.h"
 
 namespace AztecCore {
 namespace Barcode {
 
 enum AztecSubtype : int32_t { AztecNone = 0, AztecCompact = 1, AztecFullrange = 2 };
 enum Rotation : int32_t { Rotation0 = 0, Rotation90 = 1, Rotation180 = 2, Rotation270 = 3 };
+// The four nodes of a full-range reference grid measured first, through which
+// the mapping is refitted before the lattice is measured.
+enum class GridStart : int32_t { DiagonalNodes = 0, AxisNodes = 1 };
+
+// The window of a corner search's ring fill as the fill used it (the marks
+// lie inside it, bounds inclusive); `filled` is false when the search
+// stopped before its fill.
+struct FillWindow {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+    bool filled = false;
+};
 
 class BarCode {
 public:
@@ -36,6 +53,28 @@ public:
     int layers = 0;
     int symbolSize = 0;
     int skipBits = 0;
+
+    // ---- handed from one stage to the next --------------------------------
+    // Centre finding: the thresholds (low, middle, high) of its binarization,
+    // with which a caller can restore the four-level image after a fill.
+    unsigned int centreThresholds[3] = {0, 128, 255};
+    // Corner search: the window of its ring fill, whose marks the refinement
+    // fits; with diagonal tracking also the farthest fill pixel of the
+    // quadrants top, right, bottom, left and whether those four pass the
+    // shape tests.
+    FillWindow ringFill;
+    Math::PointI diagonalCorners[4];
+    bool diagonalCornersFound = false;
+    // How the symbol is sampled: the module-to-image mapping of the bullseye
+    // (module (0, 0) at the centre module, written by the ring reading), and
+    // the offset added to both image coordinates before a pixel is read. The
+    // grid and data stages sample through these, so they read the same
+    // however often and in whatever order they run.
+    Math::Transformation moduleMapping;
+    double sampleOffset = 0.0;
+    // Which four nodes a full-range grid search measures first (the caller's
+    // choice; a retry may take the other four).
+    GridStart gridStart = GridStart::DiagonalNodes;
 
     int B() const { return codewordBits; }
     int C_w() const { return totalCodewords; }

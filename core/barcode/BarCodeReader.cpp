@@ -39,12 +39,9 @@ BarCodeReader::BarCodeReader()
       roiBottom(0),
       fillCentreX(0),
       fillCentreY(0),
-      fullrangeGridCalls(0),
-      monoThresholds{0, 128, 255},
       sampleOffset(0.0),
       trackDiagonals(false),
-      diagonalDist2{0, 0, 0, 0},
-      diagonalCornersFound(false) {}
+      diagonalDist2{0, 0, 0, 0} {}
 
 BarCodeReader::~BarCodeReader() = default;
 
@@ -100,6 +97,11 @@ void BarCodeReader::calcMono(std::shared_ptr<Image::GrayBuf> image, int x0, int 
 }
 
 bool BarCodeReader::_isDark(int x, int y) const { return mono && mono->get(x, y) < 128; }
+
+void BarCodeReader::_sampleThrough(const Math::Transformation& mapping, double offset) {
+    transform = mapping;
+    sampleOffset = offset;
+}
 
 }  // namespace Barcode
 }  // namespace AztecCore

@@ -1,7 +1,8 @@
 // The locating and sampling engine. The image processor hands it one frame
 // (setGray) and drives its stages over one symbol record: centre finding,
-// bullseye corners, mode-message ring, reference grid, module grid. The
-// stages share the engine's members below as well as the record.
+// bullseye corners, mode-message ring, reference grid, module grid. A stage
+// hands its results on in the record (BarCode.h) or its return value; the
+// engine's members below are scratch that each stage sets up itself.
 //
 // Pixel convention: x to the right from the left edge, y downwards from the
 // top row. In the four-level image `mono` a pixel is dark below 128; a read
@@ -61,7 +62,8 @@ public:
     // ---- bullseye corners -------------------------------------------------
     // withDiagonals (second pass only): the fill also tracks the diagonal
     // quadrants, and their extremes are taken when the axis ones fail the
-    // shape tests; `diagonalCornersFound` tells whether they passed them.
+    // shape tests. The record receives the fill's window and the diagonal
+    // extremes (see BarCode.h).
     bool findBullsEyeCorners(BarCode* record, bool full, bool withDiagonals = false);
     void finetuneBullsEyeCorners(BarCode* record);
     void calcBullsEyeBB(BarCode* record);
@@ -84,14 +86,15 @@ public:
     // The extra search where readBullsEye(record) read no data (see
     // BarCodeReaderSecondPass.cpp): more start points, the compact search
     // alone, a wider centre window, diagonal corners and a half-pixel
-    // sampling offset. On success `sampleOffset` stays as the ring was read,
-    // so the data stage samples the same way; on failure it is 0 again.
+    // sampling offset. On success the record's `sampleOffset` stays as the
+    // ring was read, so the data stage samples the same way; on failure it
+    // is 0 again.
     // With `accept`, a mode message counts only when accept() says so (the
     // caller reads the data there), and the search goes on past the others.
     bool readBullsEyeSecondPass(BarCode* record, const std::function<bool()>& accept = nullptr);
-    // Second-pass retry of the data stage: the bullseye mapping from the
-    // parallelogram that best fits the four corners, in place of `transform`.
-    void setParallelogramTransform(const BarCode* record);
+    // Second-pass retry of the data stage: the record's `moduleMapping`
+    // becomes the mapping of the parallelogram that best fits its corners.
+    void setParallelogramTransform(BarCode* record);
     // New image (caller deletes): copy of the bullseye's bounding box.
     Image::GrayBuf* getBullsEyeImage(BarCode* record);
 
@@ -117,7 +120,11 @@ public:
     // corners give no sensible size.
     Image::GrayBuf* getSymbolImage(BarCode* record);
 
-    // ---- shared state (see the stages above for who writes what) ----------
+    // ---- scratch: the frame copy, the four-level image with its fill marks,
+    // the fill accumulators, window and queues, the sampling mapping, and
+    // buffers kept for speed. No stage reads what an earlier call left here,
+    // except that the corner refinement fits the marks of the ring fill in
+    // `mono` (inside the window the record names).
     std::unique_ptr<Image::GrayBuf> symbolImage;  // one pixel per module
     Math::PointI extremePoints[4];  // 0 top right, 1 bottom right, 2 bottom left, 3 top left
     int extremeDist2[4];
@@ -135,23 +142,23 @@ public:
     std::queue<int> seedY;
     int fillCentreX, fillCentreY;
     std::shared_ptr<std::vector<unsigned int>> labelTable;
+    // The mapping getPixel samples through: scratch that every sampling stage
+    // sets itself (the ring from the corners, the grid from the record's
+    // moduleMapping, each data cell from its nodes).
     Math::Transformation transform;
-    int fullrangeGridCalls;
-    // thresholds of the last centre-finding binarization: low, middle, high
-    unsigned int monoThresholds[3];
-    // Added to both image coordinates before getPixel truncates them: 0 in
-    // the first pass (setGray and readBullsEye(record) reset it), 0.5 when
-    // the second pass reads that way.
+    // Added to both image coordinates before getPixel truncates them; set
+    // with `transform` from the record's sampleOffset (0 after setGray).
     double sampleOffset;
     // Diagonal tracking of the extreme fill (second pass): farthest pixel in
     // the quadrants 0 top, 1 right, 2 bottom, 3 left of the fill centre.
     bool trackDiagonals;
     Math::PointI diagonalPoints[4];
     int diagonalDist2[4];
-    bool diagonalCornersFound;
 
     // dark test on `mono`; false outside the image
     bool _isDark(int x, int y) const;
+    // getPixel samples through `mapping`, shifted by `offset`, from here on
+    void _sampleThrough(const Math::Transformation& mapping, double offset);
     bool _isModuleDark(ModuleGrid* grid, int x, int y) const;
 };
 

@@ -52,7 +52,7 @@ std::vector<BarCode*>* BarCodeReader::findBarcodeSimple() {
     return list.release();
 }
 
-Math::PointF BarCodeReader::findSymbolCenter(BarCode* /*record*/, Math::PointI p, int radiusDivisor) {
+Math::PointF BarCodeReader::findSymbolCenter(BarCode* record, Math::PointI p, int radiusDivisor) {
     if (!gray || !gray->isValid()) return Math::PointF(0.0, 0.0);
     const int w = gray->getWidth(), h = gray->getHeight();
     const int r = centreRadius(*gray, radiusDivisor);
@@ -67,9 +67,11 @@ Math::PointF BarCodeReader::findSymbolCenter(BarCode* /*record*/, Math::PointI p
 
     unsigned int low, middle, high;
     binarizeAround(*this, p, r, low, middle, high);
-    monoThresholds[0] = low;
-    monoThresholds[1] = middle;
-    monoThresholds[2] = high;
+    if (record) {
+        record->centreThresholds[0] = low;
+        record->centreThresholds[1] = middle;
+        record->centreThresholds[2] = high;
+    }
 
     try {
         if (mono->get(p.x, p.y) < 128)

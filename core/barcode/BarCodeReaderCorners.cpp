@@ -103,8 +103,9 @@ bool shapeAccepted(const PointI* e) {
 }  // namespace
 
 bool BarCodeReader::findBullsEyeCorners(BarCode* record, bool full, bool withDiagonals) {
-    diagonalCornersFound = false;
     if (!record) return false;
+    record->ringFill = FillWindow();
+    record->diagonalCornersFound = false;
     for (int i = 9; i <= 12; ++i) record->keyPoints[i].set(-1.0, -1.0);
     if (!mono || !mono->isValid()) return false;
 
@@ -151,6 +152,7 @@ bool BarCodeReader::findBullsEyeCorners(BarCode* record, bool full, bool withDia
     fillLimit = saturate(static_cast<int64_t>(roiRight - roiLeft) * (roiBottom - roiTop));
     std::queue<int>().swap(seedX);
     std::queue<int>().swap(seedY);
+    record->ringFill = FillWindow{roiLeft, roiTop, roiRight, roiBottom, true};
 
     trackDiagonals = withDiagonals;
     try {
@@ -168,11 +170,12 @@ bool BarCodeReader::findBullsEyeCorners(BarCode* record, bool full, bool withDia
 
     const PointI* e = extremePoints;  // 0 top right, 1 bottom right, 2 bottom left, 3 top left
     const PointI* d = diagonalPoints;  // 0 top, 1 right, 2 bottom, 3 left
-    diagonalCornersFound = withDiagonals && shapeAccepted(d);
+    for (int i = 0; i < 4; ++i) record->diagonalCorners[i] = d[i];
+    record->diagonalCornersFound = withDiagonals && shapeAccepted(d);
     if (!shapeAccepted(e)) {
         // Near 45 degrees two ring corners share an axis quadrant; the
         // diagonal quadrants then hold one each. Clockwise from the top.
-        if (!diagonalCornersFound) return false;
+        if (!record->diagonalCornersFound) return false;
         record->keyPoints[9].set(d[0]);
         record->keyPoints[10].set(d[1]);
         record->keyPoints[11].set(d[2]);
@@ -197,8 +200,9 @@ void BarCodeReader::finetuneBullsEyeCorners(BarCode* record) {
     SideFit bottom, left, right, top;
 
     // pixels outside the image never hold a mark, so the scan stays on it
-    const int y0 = std::max(roiTop, 0), y1 = std::min(roiBottom, mono->getHeight() - 1);
-    const int x0 = std::max(roiLeft, 0), x1 = std::min(roiRight, mono->getWidth() - 1);
+    const FillWindow& fill = record->ringFill;
+    const int y0 = std::max(fill.top, 0), y1 = std::min(fill.bottom, mono->getHeight() - 1);
+    const int x0 = std::max(fill.left, 0), x1 = std::min(fill.right, mono->getWidth() - 1);
     for (int y = y0; y <= y1; ++y)
         for (int x = x0; x <= x1; ++x) {
             if (mono->get(x, y) != markExtreme) continue;

@@ -94,6 +94,9 @@ bool BarCodeReader::readBullsEyeData(BarCode* record, double scale) {
     const double r = compact ? 3.0 : 5.0;
     const PointF* k = record->keyPoints;
     setTransform(PointF(-r, -r), PointF(r, -r), PointF(r, r), PointF(-r, r), k[9], k[10], k[11], k[12]);
+    sampleOffset = record->sampleOffset;
+    // the grid stage starts from this mapping; the scale only moves the ring
+    record->moduleMapping = transform;
 
     std::vector<unsigned int> samples(static_cast<size_t>(4 * n));
     std::unique_ptr<Common::BitCyclicArray> bits(new Common::BitCyclicArray(4 * n));
@@ -138,7 +141,7 @@ bool BarCodeReader::readBullsEye(BarCode* record, Math::PointI start) {
 
 bool BarCodeReader::readBullsEye(BarCode* record) {
     if (!record) return false;
-    sampleOffset = 0.0;
+    record->sampleOffset = 0.0;
     const int w = gray ? gray->getWidth() : 0, h = gray ? gray->getHeight() : 0;
     for (const Math::PointI& p : BullsEyeStartPoints::around(Math::PointI(w / 2, h / 2)))
         if (readBullsEye(record, p)) return true;

@@ -112,6 +112,7 @@ void BarCodeReader::readDataFromGridCell(BarCode* record, int i, int j, ModuleGr
     const auto& g = record->gridPoints;
     setTransform(PointF(0, 0), PointF(16, 0), PointF(16, 16), PointF(0, 16), g[i][j], g[i + 1][j],
                  g[i + 1][j + 1], g[i][j + 1]);
+    sampleOffset = record->sampleOffset;
     const bool compact = record->subtype == AztecCompact;
     for (int v = 0; v < cellModules; ++v)
         for (int u = 0; u < cellModules; ++u)

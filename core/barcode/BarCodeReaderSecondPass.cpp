@@ -22,6 +22,7 @@
 
 #include "core/barcode/BarCodeReader.h"
 #include "core/barcode/BullsEyeStartPoints.h"
+#include "core/math/LinearAlgebra.h"
 
 namespace AztecCore {
 namespace Barcode {
@@ -42,21 +43,21 @@ using Accept = std::function<bool()>;
 
 // Refines the rough corners in the record and reads the ring at every
 // offset and scale; a ring that reads but is not accepted (its data does not
-// read) lets the search go on with the next offset. Leaves `sampleOffset` as
-// the ring was read, 0 on failure.
+// read) lets the search go on with the next offset. Leaves the record's
+// sampling offset as the ring was read, 0 on failure.
 bool readRing(BarCodeReader& r, BarCode* record, const Accept& accept) {
     r.finetuneBullsEyeCorners(record);
     if (!r.cornersUsable(record)) return false;
     r.calcBullsEyeBB(record);
     for (const double offset : sampleOffsets) {
-        r.sampleOffset = offset;
+        record->sampleOffset = offset;
         for (const double s : ringScales)
             if (r.readBullsEyeData(record, s)) {
                 if (!accept || accept()) return true;
                 break;  // the other scales give the same mapping
             }
     }
-    r.sampleOffset = 0.0;
+    record->sampleOffset = 0.0;
     return false;
 }
 
@@ -68,20 +69,21 @@ bool tryKind(BarCodeReader& r, BarCode* record, bool full, const Accept& accept)
     const bool ok = r.findBullsEyeCorners(record, full, true);
     record->subtype = full ? AztecFullrange : AztecCompact;
     if (!ok) return false;
-    const PointI* d = r.diagonalPoints;
+    const PointI* d = record->diagonalCorners;
     const bool tookDiagonals = samePoint(record->keyPoints[9], d[0]) && samePoint(record->keyPoints[10], d[1]) &&
                                samePoint(record->keyPoints[11], d[2]) && samePoint(record->keyPoints[12], d[3]);
     if (readRing(r, record, accept)) return true;
-    if (!r.diagonalCornersFound || tookDiagonals) return false;
+    if (!record->diagonalCornersFound || tookDiagonals) return false;
     for (int i = 0; i < 4; ++i) record->keyPoints[9 + i].set(d[i]);
     return readRing(r, record, accept);
 }
 
-// Puts the binarized values back over the window of the last corner fill,
-// so that its marks do not enter the next fit.
-void wipeFillMarks(BarCodeReader& r) {
-    const unsigned int* t = r.monoThresholds;
-    r.calcMono(r.gray, r.roiLeft, r.roiTop, r.roiRight + 1, r.roiBottom + 1, t[0], t[1], t[2]);
+// Puts the binarized values back over the window of the record's corner
+// fill, so that its marks do not enter the next fit.
+void wipeFillMarks(BarCodeReader& r, const BarCode* record) {
+    const unsigned int* t = record->centreThresholds;
+    const FillWindow& w = record->ringFill;
+    r.calcMono(r.gray, w.left, w.top, w.right + 1, w.bottom + 1, t[0], t[1], t[2]);
 }
 
 // Centre finding with the given window, then the compact search alone, then
@@ -91,18 +93,17 @@ bool attemptAt(BarCodeReader& r, BarCode* record, PointI p, int divisor, PointF&
                const Accept& accept) {
     centre = r.findSymbolCenter(record, p, divisor);
     record->keyPoints[0] = centre;
-    // fillLimit is set only once a corner search gets as far as its fill
-    r.fillLimit = -1;
     if (tryKind(r, record, false, accept)) return true;
-    if (r.fillLimit != -1) wipeFillMarks(r);
+    if (record->ringFill.filled) wipeFillMarks(r, record);
     return tryKind(r, record, true, accept);
 }
 
 }  // namespace
 
 bool BarCodeReader::readBullsEyeSecondPass(BarCode* record, const std::function<bool()>& accept) {
-    sampleOffset = 0.0;
-    if (!record || !gray || !gray->isValid()) return false;
+    if (!record) return false;
+    record->sampleOffset = 0.0;
+    if (!gray || !gray->isValid()) return false;
     const PointI c(gray->getWidth() / 2, gray->getHeight() / 2);
     const auto points = BullsEyeStartPoints::everyPointAround(c);
     PointF centre;
@@ -118,11 +119,12 @@ bool BarCodeReader::readBullsEyeSecondPass(BarCode* record, const std::function<
     }
     for (size_t i = 1; i < points.size(); ++i)
         if (attemptAt(*this, record, points[i], narrowDivisor, centre, accept)) return true;
-    sampleOffset = 0.0;
+    record->sampleOffset = 0.0;
     return false;
 }
 
-void BarCodeReader::setParallelogramTransform(const BarCode* record) {
+void BarCodeReader::setParallelogramTransform(BarCode* record) {
+    if (!record) return;
     // The parallelogram closest to the four corners: same centre, and the
     // mean of opposite sides as its two sides. Without perspective terms a
     // corner error grows only linearly on the way out to the grid nodes.
@@ -131,9 +133,9 @@ void BarCodeReader::setParallelogramTransform(const BarCode* record) {
     const double ax = ((k[10].x - k[9].x) + (k[11].x - k[12].x)) / 4, ay = ((k[10].y - k[9].y) + (k[11].y - k[12].y)) / 4;
     const double bx = ((k[12].x - k[9].x) + (k[11].x - k[10].x)) / 4, by = ((k[12].y - k[9].y) + (k[11].y - k[10].y)) / 4;
     const double r = record->subtype == AztecCompact ? 3 : 5;
-    setTransform(PointF(-r, -r), PointF(r, -r), PointF(r, r), PointF(-r, r), PointF(cx - ax - bx, cy - ay - by),
-                 PointF(cx + ax - bx, cy + ay - by), PointF(cx + ax + bx, cy + ay + by),
-                 PointF(cx - ax + bx, cy - ay + by));
+    record->moduleMapping = Math::LinearAlgebra::calc4PointsTransformation(
+        PointF(-r, -r), PointF(r, -r), PointF(r, r), PointF(-r, r), PointF(cx - ax - bx, cy - ay - by),
+        PointF(cx + ax - bx, cy + ay - by), PointF(cx + ax + bx, cy + ay + by), PointF(cx - ax + bx, cy - ay + by));
 }
 
 }  // namespace Barcode

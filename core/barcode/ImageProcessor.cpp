@@ -26,8 +26,17 @@ int ImageProcessor::readAztecCamera(Image::GrayBuf* image, std::string& status) 
     CandidateList candidates(engine->findBarcodeSimple());
     BarCode* record = candidates.first();
     bool found = engine->readBullsEye(record);
+    // Full-range data reads of one frame alternate between the diagonal and
+    // the axis first grid nodes, diagonal first: a retry then measures the
+    // grid from the other four nodes.
+    int fullRangeReads = 0;
+    const auto readData = [&](BarCode* r) {
+        if (r->subtype != AztecCompact)
+            r->gridStart = fullRangeReads++ % 2 == 0 ? GridStart::DiagonalNodes : GridStart::AxisNodes;
+        return engine->readModules(r);
+    };
     std::unique_ptr<std::vector<unsigned char>> bytes;
-    if (found) bytes.reset(engine->readModules(record));
+    if (found) bytes.reset(readData(record));
     if (!bytes && secondPass && record) {
         // The extra pass runs only where the first one read nothing, and goes
         // on past symbols whose data does not read. A frame it cannot read
@@ -39,13 +48,13 @@ int ImageProcessor::readAztecCamera(Image::GrayBuf* image, std::string& status) 
         // a frame whose data does not read after a few is given up
         int dataAttempts = 0;
         engine->readBullsEyeSecondPass(record, [&] {
-            bytes.reset(engine->readModules(record));
+            bytes.reset(readData(record));
             if (!bytes && !detected) detected = std::make_unique<BarCode>(*record);
             if (!bytes) {
                 // small corner errors through the perspective terms can throw
                 // the outer grid nodes modules off; try without them
                 engine->setParallelogramTransform(record);
-                bytes.reset(engine->readModules(record));
+                bytes.reset(readData(record));
             }
             return bytes != nullptr || ++dataAttempts >= maxSecondPassDataAttempts;
         });

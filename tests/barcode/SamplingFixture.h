@@ -6,7 +6,9 @@
 
 #include "core/barcode/BarCodeReader.h"
 #include "core/image/GrayBuf.h"
+#include "core/math/LinearAlgebra.h"
 #include "core/math/PointF.h"
+#include "core/math/Transformation.h"
 
 namespace sampling_test {
 
@@ -38,6 +40,12 @@ struct Affine {
 inline void setAffine(BarCodeReader& engine, const Affine& m) {
     engine.setTransform(PointF(0, 0), PointF(1, 0), PointF(1, 1), PointF(0, 1), m.at(0, 0), m.at(1, 0),
                         m.at(1, 1), m.at(0, 1));
+}
+
+// The same mapping as a value, for a record's moduleMapping.
+inline AztecCore::Math::Transformation mappingOf(const Affine& m) {
+    return AztecCore::Math::LinearAlgebra::calc4PointsTransformation(
+        PointF(0, 0), PointF(1, 0), PointF(1, 1), PointF(0, 1), m.at(0, 0), m.at(1, 0), m.at(1, 1), m.at(0, 1));
 }
 
 }  // namespace sampling_test

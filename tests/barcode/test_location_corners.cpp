@@ -200,9 +200,8 @@ TEST(LocationCorners, RefinementKeepsRoughCornersOfSidesWithoutALine) {
         e.mono->set(12, i, 150);
     }
     e.mono->set(48, 30, 150);
-    e.roiLeft = e.roiTop = 0;
-    e.roiRight = e.roiBottom = 60;
     BarCode r;
+    r.ringFill = AztecCore::Barcode::FillWindow{0, 0, 60, 60, true};
     r.keyPoints[9] = PointF(10, 10);
     r.keyPoints[10] = PointF(50, 10);
     r.keyPoints[11] = PointF(50, 50);

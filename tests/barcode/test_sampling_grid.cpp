@@ -15,6 +15,7 @@ using namespace sampling_test;
 using AztecCore::Barcode::AztecCompact;
 using AztecCore::Barcode::AztecFullrange;
 using AztecCore::Barcode::BarCode;
+using AztecCore::Barcode::GridStart;
 
 std::vector<int> line(int n, int (*value)(int)) {
     std::vector<int> v(static_cast<size_t>(n));
@@ -137,10 +138,11 @@ TEST(GridNodes, CompactNodesThroughTheBullseyeMapping) {
     BarCodeReader e;
     loadFrame(e, 400, 400, [](int, int) { return 200; });
     const Affine m{200, 210, 3.5, 0.8, -0.6, 3.2};
-    setAffine(e, m);
+    setAffine(e, Affine{});  // what the engine held before does not count
     BarCode r;
     r.subtype = AztecCompact;
     r.setL(2);
+    r.moduleMapping = mappingOf(m);
     r.keyPoints[0] = PointF(201.25, 209.5);  // the found centre, not a mapped point
     ASSERT_TRUE(e.findReferenceGridCompact(&r));
     for (int i = 0; i < 20; ++i)
@@ -154,7 +156,6 @@ TEST(GridNodes, CompactNodesThroughTheBullseyeMapping) {
                 EXPECT_TRUE(isUnset(g)) << i << "," << j;
             }
         }
-    EXPECT_EQ(e.fullrangeGridCalls, 0);
 }
 
 // On a frame without contrast the phase filters keep every guess, so the
@@ -169,8 +170,8 @@ TEST(GridNodes, FullRangeLatticeAndRingOnAnAffineImage) {
         BarCodeReader e;
         loadFrame(e, 640, 640, [](int, int) { return 128; });
         const Affine m{320, 316, 1.9, 0.35, -0.3, 2.05};
-        setAffine(e, m);
         BarCode r = fullRange(c.layers, m.at(0, 0).x, m.at(0, 0).y);  // the centre is a node too
+        r.moduleMapping = mappingOf(m);
         ASSERT_EQ(r.refLines() / 2, c.E);
         ASSERT_TRUE(e.findReferenceGridFullrange(&r));
         int set = 0;
@@ -200,13 +201,15 @@ TEST(GridNodes, SingleReferenceLineFillsAllNineNodesEitherWay) {
     loadFrame(e, 400, 400, [](int, int) { return 128; });
     // perspective: the refit through four nodes must reproduce it exactly
     const PointF img[4] = {PointF(150, 140), PointF(262, 152), PointF(250, 258), PointF(140, 245)};
-    for (int call = 1; call <= 2; ++call) {
-        e.setTransform(PointF(-5, -5), PointF(5, -5), PointF(5, 5), PointF(-5, 5), img[0], img[1], img[2], img[3]);
-        const AztecCore::Math::Transformation bullseye = e.transform;
+    const AztecCore::Math::Transformation bullseye = AztecCore::Math::LinearAlgebra::calc4PointsTransformation(
+        PointF(-5, -5), PointF(5, -5), PointF(5, 5), PointF(-5, 5), img[0], img[1], img[2], img[3]);
+    for (const GridStart start : {GridStart::DiagonalNodes, GridStart::AxisNodes}) {
+        const int call = static_cast<int>(start);
         BarCode r = fullRange(3, 200, 200);
+        r.moduleMapping = bullseye;
+        r.gridStart = start;
         ASSERT_EQ(r.refLines(), 1);
         ASSERT_TRUE(e.findReferenceGridFullrange(&r));
-        EXPECT_EQ(e.fullrangeGridCalls, call);
         for (int i = 9; i <= 11; ++i)
             for (int j = 9; j <= 11; ++j) {
                 if (i == 10 && j == 10) continue;
@@ -221,26 +224,41 @@ TEST(GridNodes, SingleReferenceLineFillsAllNineNodesEitherWay) {
     }
 }
 
-// The column at x = 17 moves only the node (16, -16). The first call refits
-// through the diagonal nodes, that one moved among them, so the refitted
-// mapping bends and the node (0, -16) leaves its lattice position; the second
-// refits through the axis nodes, none moved, and (0, -16) stays.
-TEST(GridNodes, FirstCallUsesDiagonalNodesTheSecondAxisNodes) {
+// The column at x = 17 moves only the node (16, -16). Starting from the
+// diagonal nodes, that one moved among them, the refitted mapping bends and
+// the node (0, -16) leaves its lattice position; starting from the axis
+// nodes, none moved, (0, -16) stays. The record alone decides: each start
+// gives the same nodes however often and in whatever order it runs.
+TEST(GridNodes, TheRecordChoosesDiagonalOrAxisFirstNodes) {
     BarCodeReader e;
     loadColumn(e);
-    for (int call = 0; call < 2; ++call) {
-        setAffine(e, lattice);
+    const GridStart order[] = {GridStart::DiagonalNodes, GridStart::AxisNodes, GridStart::AxisNodes,
+                               GridStart::DiagonalNodes};
+    PointF first[2][2];
+    for (int call = 0; call < 4; ++call) {
+        const GridStart start = order[call];
         BarCode r = fullRange(5, lattice.at(0, 0).x, lattice.at(0, 0).y);
+        r.moduleMapping = mappingOf(lattice);
+        r.gridStart = start;
         ASSERT_TRUE(e.findReferenceGridFullrange(&r));
         EXPECT_NEAR(r.gridPoints[11][9].x, lattice.at(17, 0).x, 0.8) << call;
         const double moved = std::fabs(r.gridPoints[10][9].x - lattice.at(0, 0).x);
-        if (call == 0) {
-            EXPECT_GT(moved, 0.1);
+        if (start == GridStart::DiagonalNodes) {
+            EXPECT_GT(moved, 0.1) << call;
         } else {
-            EXPECT_LT(moved, 1e-6);
+            EXPECT_LT(moved, 1e-6) << call;
+        }
+        const int s = static_cast<int>(start);
+        if (call < 2) {
+            first[s][0] = r.gridPoints[10][9];
+            first[s][1] = r.gridPoints[8][12];
+        } else {
+            EXPECT_EQ(r.gridPoints[10][9].x, first[s][0].x) << call;
+            EXPECT_EQ(r.gridPoints[10][9].y, first[s][0].y) << call;
+            EXPECT_EQ(r.gridPoints[8][12].x, first[s][1].x) << call;
+            EXPECT_EQ(r.gridPoints[8][12].y, first[s][1].y) << call;
         }
     }
-    EXPECT_EQ(e.fullrangeGridCalls, 2);
 }
 
 TEST(GridNodes, CellExtrapolationStaysOnTheArray) {

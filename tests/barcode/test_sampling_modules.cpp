@@ -203,8 +203,9 @@ void expectGridMatches(const SymbolCase& c, uint32_t seed) {
     r.keyPoints[10] = image(k, -k);
     r.keyPoints[11] = image(k, k);
     r.keyPoints[12] = image(-k, k);
-    e.setTransform(PointF(-k, -k), PointF(k, -k), PointF(k, k), PointF(-k, k), r.keyPoints[9], r.keyPoints[10],
-                   r.keyPoints[11], r.keyPoints[12]);
+    r.moduleMapping = AztecCore::Math::LinearAlgebra::calc4PointsTransformation(
+        PointF(-k, -k), PointF(k, -k), PointF(k, k), PointF(-k, k), r.keyPoints[9], r.keyPoints[10],
+        r.keyPoints[11], r.keyPoints[12]);
 
     std::unique_ptr<BarCodeReader::BitGrid, void (*)(BarCodeReader::BitGrid*)> bits(
         e.readBitGrid(&r), [](BarCodeReader::BitGrid* g) {

@@ -48,7 +48,7 @@ TEST(SecondPassStages, DiagonalCornersWhereTheAxisQuadrantsFail) {
         }
         r.keyPoints[0] = e.findSymbolCenter(&r, PointI(320, 240));
         ASSERT_TRUE(e.findBullsEyeCorners(&r, true, true)) << angle << " degrees";
-        EXPECT_TRUE(e.diagonalCornersFound);
+        EXPECT_TRUE(r.diagonalCornersFound);
         e.finetuneBullsEyeCorners(&r);
         ASSERT_TRUE(e.cornersUsable(&r));
         const double m[4][2] = {{-5, -5}, {5, -5}, {5, 5}, {-5, 5}};
@@ -74,7 +74,7 @@ TEST(SecondPassStages, AxisCornersStayFirstWhenTheyPass) {
         withDiagonals.keyPoints[0] = b.findSymbolCenter(&withDiagonals, PointI(320, 240));
         ASSERT_TRUE(a.findBullsEyeCorners(&plain, true)) << angle;
         ASSERT_TRUE(b.findBullsEyeCorners(&withDiagonals, true, true)) << angle;
-        EXPECT_FALSE(a.diagonalCornersFound);
+        EXPECT_FALSE(plain.diagonalCornersFound);
         for (int i = 9; i <= 12; ++i) {
             EXPECT_EQ(plain.keyPoints[i].x, withDiagonals.keyPoints[i].x) << angle << " corner " << i;
             EXPECT_EQ(plain.keyPoints[i].y, withDiagonals.keyPoints[i].y) << angle << " corner " << i;
