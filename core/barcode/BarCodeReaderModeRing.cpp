@@ -1,6 +1,7 @@
-// Sampling primitives and the bullseye stage: the module-to-image mapping,
-// pixel and module samples, the mode-message ring (ISO/IEC 24778, mode
-// message around the finder pattern) and the search over start points.
+// Sampling primitives and the ring stage: the module-to-image mapping, pixel
+// and module samples, the mode-message ring (ISO/IEC 24778, mode message
+// around the finder pattern), and the first pass over its start points
+// (each attempt: SearchAttempt.h).
 //
 //   ring of a compact symbol, indices as sampled (clockwise, see ModeRing.h):
 //
@@ -18,6 +19,7 @@
 #include "core/barcode/AztecDecoder.h"
 #include "core/barcode/BullsEyeStartPoints.h"
 #include "core/barcode/ModeRing.h"
+#include "core/barcode/SearchAttempt.h"
 #include "core/math/Basic.h"
 #include "core/math/LinearAlgebra.h"
 
@@ -31,7 +33,6 @@ using Math::PointF;
 // Tried in this order; the first ratio whose ring the decoder accepts wins.
 constexpr float thresholdRatios[] = {0.5f, 0.45f, 0.55f, 0.4f, 0.6f, 0.3f,
                                      0.7f, 0.2f, 0.8f, 0.1f, 0.9f};
-constexpr double ringScales[] = {1.0, 1.1, 0.9};
 
 // Five-point mean around (x, y) with the given spread; the sum of five
 // outside reads (5 x 999999999) does not fit 32 bits.
@@ -114,38 +115,14 @@ bool BarCodeReader::readBullsEyeData(BarCode* record, double scale) {
 }
 
 bool BarCodeReader::readBullsEye(BarCode* record, Math::PointI start) {
-    if (!record) return false;
-    record->keyPoints[0] = findSymbolCenter(record, start);
-    bool ok = findBullsEyeCorners(record, true);
-    if (ok) {
-        record->subtype = AztecFullrange;
-    } else {
-        ok = findBullsEyeCorners(record, false);
-        record->subtype = AztecCompact;
-    }
-    if (!ok) return false;
-
-    finetuneBullsEyeCorners(record);
-    if (!cornersUsable(record)) {
-        // unusable corners end the attempt as a failed search would
-        for (int i = 9; i <= 12; ++i) record->keyPoints[i].set(-1.0, -1.0);
-        return false;
-    }
-    calcBullsEyeBB(record);
-    for (const double s : ringScales) {
-        ok = readBullsEyeData(record, s);
-        if (ok) break;
-    }
-    return ok;
+    return attemptAt(*this, record, start, firstPassPlan());
 }
 
 bool BarCodeReader::readBullsEye(BarCode* record) {
     if (!record) return false;
     record->sampleOffset = 0.0;
     const int w = gray ? gray->getWidth() : 0, h = gray ? gray->getHeight() : 0;
-    for (const Math::PointI& p : BullsEyeStartPoints::around(Math::PointI(w / 2, h / 2)))
-        if (readBullsEye(record, p)) return true;
-    return false;
+    return searchPass(*this, record, BullsEyeStartPoints::around(Math::PointI(w / 2, h / 2)), firstPassPlan());
 }
 
 Image::GrayBuf* BarCodeReader::getBullsEyeImage(BarCode* record) {

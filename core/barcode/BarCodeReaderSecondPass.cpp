@@ -16,12 +16,14 @@
 //
 // Cost: one binarization per start point, shared by the compact and the
 // full-range search (the compact marks are wiped from it in between), plus
-// two binarizations of the wide window at the frame centre.
+// two binarizations of the wide window at the frame centre. Each attempt is
+// the one of SearchAttempt.h with the second pass's plan.
 #include <cmath>
 #include <functional>
 
 #include "core/barcode/BarCodeReader.h"
 #include "core/barcode/BullsEyeStartPoints.h"
+#include "core/barcode/SearchAttempt.h"
 #include "core/math/LinearAlgebra.h"
 
 namespace AztecCore {
@@ -31,72 +33,11 @@ namespace {
 using Math::PointF;
 using Math::PointI;
 
-constexpr double ringScales[] = {1.0, 1.1, 0.9};  // as the first pass
-constexpr double sampleOffsets[] = {0.0, 0.5};
 constexpr int narrowDivisor = 6;
 constexpr int wideDivisor = 3;
 // A wide-window centre this far from its start point is tried again as the
 // start point, so that the window covers the whole bullseye.
 constexpr double recentreDistance = 4.0;
-
-using Accept = std::function<bool()>;
-
-// Refines the rough corners in the record and reads the ring at every
-// offset and scale; a ring that reads but is not accepted (its data does not
-// read) lets the search go on with the next offset. Leaves the record's
-// sampling offset as the ring was read, 0 on failure.
-bool readRing(BarCodeReader& r, BarCode* record, const Accept& accept) {
-    r.finetuneBullsEyeCorners(record);
-    if (!r.cornersUsable(record)) return false;
-    r.calcBullsEyeBB(record);
-    for (const double offset : sampleOffsets) {
-        record->sampleOffset = offset;
-        for (const double s : ringScales)
-            if (r.readBullsEyeData(record, s)) {
-                if (!accept || accept()) return true;
-                break;  // the other scales give the same mapping
-            }
-    }
-    record->sampleOffset = 0.0;
-    return false;
-}
-
-bool samePoint(const PointF& a, const PointI& b) { return a.x == b.x && a.y == b.y; }
-
-// One corner search (full-range or compact) on the present binarization:
-// the corners it returns, then the diagonal ones when they differ.
-bool tryKind(BarCodeReader& r, BarCode* record, bool full, const Accept& accept) {
-    const bool ok = r.findBullsEyeCorners(record, full, true);
-    record->subtype = full ? AztecFullrange : AztecCompact;
-    if (!ok) return false;
-    const PointI* d = record->diagonalCorners;
-    const bool tookDiagonals = samePoint(record->keyPoints[9], d[0]) && samePoint(record->keyPoints[10], d[1]) &&
-                               samePoint(record->keyPoints[11], d[2]) && samePoint(record->keyPoints[12], d[3]);
-    if (readRing(r, record, accept)) return true;
-    if (!record->diagonalCornersFound || tookDiagonals) return false;
-    for (int i = 0; i < 4; ++i) record->keyPoints[9 + i].set(d[i]);
-    return readRing(r, record, accept);
-}
-
-// Puts the binarized values back over the window of the record's corner
-// fill, so that its marks do not enter the next fit.
-void wipeFillMarks(BarCodeReader& r, const BarCode* record) {
-    const unsigned int* t = record->centreThresholds;
-    const FillWindow& w = record->ringFill;
-    r.calcMono(r.gray, w.left, w.top, w.right + 1, w.bottom + 1, t[0], t[1], t[2]);
-}
-
-// Centre finding with the given window, then the compact search alone, then
-// the full-range search on the same binarization. `centre` receives the
-// centre found.
-bool attemptAt(BarCodeReader& r, BarCode* record, PointI p, int divisor, PointF& centre,
-               const Accept& accept) {
-    centre = r.findSymbolCenter(record, p, divisor);
-    record->keyPoints[0] = centre;
-    if (tryKind(r, record, false, accept)) return true;
-    if (record->ringFill.filled) wipeFillMarks(r, record);
-    return tryKind(r, record, true, accept);
-}
 
 }  // namespace
 
@@ -104,21 +45,21 @@ bool BarCodeReader::readBullsEyeSecondPass(BarCode* record, const std::function<
     if (!record) return false;
     record->sampleOffset = 0.0;
     if (!gray || !gray->isValid()) return false;
+    const AttemptPlan narrow = secondPassPlan(narrowDivisor), wide = secondPassPlan(wideDivisor);
     const PointI c(gray->getWidth() / 2, gray->getHeight() / 2);
     const auto points = BullsEyeStartPoints::everyPointAround(c);
-    PointF centre;
 
     // the frame centre first, with both windows: most symbols lie there
-    if (attemptAt(*this, record, points[0], narrowDivisor, centre, accept)) return true;
-    if (attemptAt(*this, record, c, wideDivisor, centre, accept)) return true;
+    if (attemptAt(*this, record, points[0], narrow, accept)) return true;
+    if (attemptAt(*this, record, c, wide, accept)) return true;
+    const PointF centre = record->keyPoints[0];
     if (std::isfinite(centre.x) && std::isfinite(centre.y) && centre.x >= 0 && centre.y >= 0) {
         PointI moved;
         moved.set(centre);
-        if (moved.dist(c) > recentreDistance && attemptAt(*this, record, moved, wideDivisor, centre, accept))
-            return true;
+        if (moved.dist(c) > recentreDistance && attemptAt(*this, record, moved, wide, accept)) return true;
     }
     for (size_t i = 1; i < points.size(); ++i)
-        if (attemptAt(*this, record, points[i], narrowDivisor, centre, accept)) return true;
+        if (attemptAt(*this, record, points[i], narrow, accept)) return true;
     record->sampleOffset = 0.0;
     return false;
 }
