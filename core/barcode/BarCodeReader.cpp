@@ -49,6 +49,10 @@ void BarCodeReader::setGray(Image::GrayBuf* frame) {
     // a missing frame counts as an empty one: the centre search then stops at once
     gray = frame ? std::make_shared<Image::GrayBuf>(frame) : std::make_shared<Image::GrayBuf>();
     sampleOffset = 0.0;
+    // Every frame starts from an all-dark four-level image, as on a new
+    // engine: the stages read it beyond the windows they binarize, so what
+    // an earlier frame left there would change this frame's reading.
+    if (mono) mono->clear(0);
 }
 
 void BarCodeReader::calcMonoParamsSimple(std::shared_ptr<Image::GrayBuf> image, int x0, int y0,

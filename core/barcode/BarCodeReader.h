@@ -2,7 +2,9 @@
 // (setGray) and drives its stages over one symbol record: centre finding,
 // bullseye corners, mode-message ring, reference grid, module grid. A stage
 // hands its results on in the record (BarCode.h) or its return value; the
-// engine's members below are scratch that each stage sets up itself.
+// engine's members below are scratch that each stage sets up itself. Each
+// section below names a stage's file, what it reads and what it writes; an
+// attempt strings them together (SearchAttempt.h).
 //
 // Pixel convention: x to the right from the left edge, y downwards from the
 // top row. In the four-level image `mono` a pixel is dark below 128; a read
@@ -32,7 +34,9 @@ public:
     BarCodeReader(const BarCodeReader&) = delete;
     BarCodeReader& operator=(const BarCodeReader&) = delete;
 
-    // ---- state and local binarization -------------------------------------
+    // ---- frame and local binarization (BarCodeReader.cpp) ----------------
+    // setGray: the frame in, `gray` out; the four-level image starts dark again.
+    // calcMono: `mono` over the window, from the given thresholds.
     // Takes a private deep copy of the frame (borrowed; need not outlive the call).
     void setGray(Image::GrayBuf* frame);
     void calcMonoParamsSimple(std::shared_ptr<Image::GrayBuf> image, int x0, int y0, int x1, int y1,
@@ -40,7 +44,10 @@ public:
     void calcMono(std::shared_ptr<Image::GrayBuf> image, int x0, int y0, int x1, int y1,
                   unsigned int low, unsigned int middle, unsigned int high);
 
-    // ---- region labelling and flood fill ----------------------------------
+    // ---- flood fills (BarCodeReaderFloodFill.cpp) --------------------------
+    // Called by the centre and corner stages, which set up the window, the
+    // accumulators and the queues first. In: `mono`, the window; out: the
+    // marks in `mono`, fillSumX/Y, fillCount and the extremes.
     void floodFillFastDark(int x, int y);
     void floodFillFastLight(int x, int y);
     void floodFillFastLightMM(int x, int y);
@@ -48,18 +55,22 @@ public:
     void floodFillFastLight_inter(int x, int y);
     void floodFillFastLightMM_inter(int x, int y);
     void floodFillFastAddSeed(int x, int y);
-    int labelizeRegions(std::shared_ptr<Image::GrayBuf> source, int x0, int y0, int x1, int y1,
-                        std::shared_ptr<Image::GrayBuf> labelImage);
 
-    // ---- centre finding ---------------------------------------------------
+    // ---- centre finding (BarCodeReaderCentre.cpp) --------------------------
+    // In: `gray`, a start point, the window divisor. Out: the centre (the
+    // caller stores it in keyPoints[0]), record->centreThresholds, and the
+    // window binarized into `mono`.
     // New list with one new record at the frame centre; the caller deletes both.
     std::vector<BarCode*>* findBarcodeSimple();
     // radiusDivisor: the window radius is min(w - 1, h - 1) / radiusDivisor
     // (6 in the first pass; the second pass also uses 3 for large modules).
+    // The record receives the thresholds of the window's binarization.
     Math::PointF findSymbolCenter(BarCode* record, Math::PointI start, int radiusDivisor = 6);
-    Math::PointF findSymbolCenter_noff(BarCode* record, Math::PointI start);
 
-    // ---- bullseye corners -------------------------------------------------
+    // ---- bullseye corners (BarCodeReaderCorners.cpp) -----------------------
+    // In: keyPoints[0] and `mono` as the centre stage binarized it. Out:
+    // keyPoints[9..12], record->ringFill, the diagonal corners; refinement
+    // moves the corners by the fill's marks inside ringFill; the box.
     // withDiagonals (second pass only): the fill also tracks the diagonal
     // quadrants, and their extremes are taken when the axis ones fail the
     // shape tests. The record receives the fill's window and the diagonal
@@ -72,7 +83,10 @@ public:
     // like a failed corner search. False for a null record.
     bool cornersUsable(const BarCode* record) const;
 
-    // ---- mode-message sampling --------------------------------------------
+    // ---- mode-message ring (BarCodeReaderModeRing.cpp) ---------------------
+    // In: keyPoints[9..12], subtype, sampleOffset, `gray`. Out: moduleMapping,
+    // rotation, mirroring, layers and data codeword count. The primitives
+    // sample `gray` through `transform` and `sampleOffset` as last set.
     void setTransform(Math::PointF m1, Math::PointF m2, Math::PointF m3, Math::PointF m4,
                       Math::PointF i1, Math::PointF i2, Math::PointF i3, Math::PointF i4);
     unsigned int getPixel(double x, double y);
@@ -81,8 +95,10 @@ public:
     void grayData2RawData(std::vector<unsigned int>* samples, Common::BitCyclicArray*& bits,
                           float ratio);
     bool readBullsEyeData(BarCode* record, double scale);
+    // One first-pass attempt at `start`; the first pass over its 25 start points.
     bool readBullsEye(BarCode* record, Math::PointI start);
     bool readBullsEye(BarCode* record);
+    // ---- second search pass (BarCodeReaderSecondPass.cpp) -------------------
     // The extra search where readBullsEye(record) read no data (see
     // BarCodeReaderSecondPass.cpp): more start points, the compact search
     // alone, a wider centre window, diagonal corners and a half-pixel
@@ -95,10 +111,10 @@ public:
     // Second-pass retry of the data stage: the record's `moduleMapping`
     // becomes the mapping of the parallelogram that best fits its corners.
     void setParallelogramTransform(BarCode* record);
-    // New image (caller deletes): copy of the bullseye's bounding box.
-    Image::GrayBuf* getBullsEyeImage(BarCode* record);
 
-    // ---- reference grid ---------------------------------------------------
+    // ---- reference grid (BarCodeReaderGrid.cpp) ----------------------------
+    // In: keyPoints[0], moduleMapping, sampleOffset, gridStart, subtype and
+    // layers, `gray`. Out: gridPoints.
     bool findReferenceGridCompact(BarCode* record);
     bool findReferenceGridFullrange(BarCode* record);
     void findReferenceModule(int x, int y, bool refine, Math::PointF& result);
@@ -108,7 +124,9 @@ public:
     int processPhaseFilter2(std::vector<int>* samples, int period);
     int analizePhaseFilter(std::vector<int>* scores, int period);
 
-    // ---- module grid reading ----------------------------------------------
+    // ---- module grid and data (BarCodeReaderModules.cpp) -------------------
+    // In: what the grid stage reads (it runs first), then gridPoints. Out: the
+    // bit grid or the message bytes; `symbolImage` for inspection only.
     using ModuleGrid = std::vector<std::vector<unsigned int>*>;
     using BitGrid = std::vector<std::vector<bool>*>;
     // New message bytes (caller deletes) or nullptr.
@@ -119,6 +137,15 @@ public:
     // New square crop around the symbol (caller deletes); not valid when the
     // corners give no sensible size.
     Image::GrayBuf* getSymbolImage(BarCode* record);
+
+    // ---- off the recognition path (BarCodeReaderOffPath.cpp) ---------------
+    // Centre finding over the label image `labels` (which labelizeRegions
+    // fills) instead of a flood fill.
+    Math::PointF findSymbolCenter_noff(BarCode* record, Math::PointI start);
+    int labelizeRegions(std::shared_ptr<Image::GrayBuf> source, int x0, int y0, int x1, int y1,
+                        std::shared_ptr<Image::GrayBuf> labelImage);
+    // New image (caller deletes): copy of the bullseye's bounding box.
+    Image::GrayBuf* getBullsEyeImage(BarCode* record);
 
     // ---- scratch: the frame copy, the four-level image with its fill marks,
     // the fill accumulators, window and queues, the sampling mapping, and
@@ -157,6 +184,11 @@ public:
 
     // dark test on `mono`; false outside the image
     bool _isDark(int x, int y) const;
+    // radius of the centre window: min(w - 1, h - 1) / divisor (6 for a divisor below 1)
+    int _centreRadius(int divisor) const;
+    // thresholds from the window of radius r / 4 around p, then the
+    // four-level image of the engine's window
+    void _binarizeAround(Math::PointI p, int r, unsigned int& low, unsigned int& middle, unsigned int& high);
     // getPixel samples through `mapping`, shifted by `offset`, from here on
     void _sampleThrough(const Math::Transformation& mapping, double offset);
     bool _isModuleDark(ModuleGrid* grid, int x, int y) const;

@@ -19,28 +19,25 @@ int saturate(int64_t v) { return v > INT_MAX ? INT_MAX : v < INT_MIN ? INT_MIN :
 
 int clip64(int64_t v, int lo, int hi) { return Math::Basic::clip(saturate(v), lo, hi); }
 
-// Radius of the centre window: a sixth of the frame's smaller extent (the
-// second pass also tries a third).
-int centreRadius(const Image::GrayBuf& g, int divisor = 6) {
+}  // namespace
+
+int BarCodeReader::_centreRadius(int divisor) const {
+    if (!gray) return 0;
     if (divisor < 1) divisor = 6;
-    return std::min((g.getWidth() - 1) / divisor, (g.getHeight() - 1) / divisor);
+    return std::min((gray->getWidth() - 1) / divisor, (gray->getHeight() - 1) / divisor);
 }
 
-// Thresholds from the window of radius r / 4 around p, then the four-level
-// image of the engine's window (both centre finders share them).
-void binarizeAround(BarCodeReader& e, Math::PointI p, int r, unsigned int& low, unsigned int& middle,
-                    unsigned int& high) {
+void BarCodeReader::_binarizeAround(Math::PointI p, int r, unsigned int& low, unsigned int& middle,
+                                    unsigned int& high) {
     low = 0;
     middle = 128;
     high = 255;
     const int r4 = r / 4;
-    e.calcMonoParamsSimple(e.gray, saturate(static_cast<int64_t>(p.x) - r4), saturate(static_cast<int64_t>(p.y) - r4),
-                           saturate(static_cast<int64_t>(p.x) + r4), saturate(static_cast<int64_t>(p.y) + r4), low,
-                           middle, high);
-    e.calcMono(e.gray, e.roiLeft, e.roiTop, e.roiRight, e.roiBottom, low, middle, high);
+    calcMonoParamsSimple(gray, saturate(static_cast<int64_t>(p.x) - r4), saturate(static_cast<int64_t>(p.y) - r4),
+                         saturate(static_cast<int64_t>(p.x) + r4), saturate(static_cast<int64_t>(p.y) + r4), low,
+                         middle, high);
+    calcMono(gray, roiLeft, roiTop, roiRight, roiBottom, low, middle, high);
 }
-
-}  // namespace
 
 std::vector<BarCode*>* BarCodeReader::findBarcodeSimple() {
     auto record = std::make_unique<BarCode>();
@@ -55,7 +52,7 @@ std::vector<BarCode*>* BarCodeReader::findBarcodeSimple() {
 Math::PointF BarCodeReader::findSymbolCenter(BarCode* record, Math::PointI p, int radiusDivisor) {
     if (!gray || !gray->isValid()) return Math::PointF(0.0, 0.0);
     const int w = gray->getWidth(), h = gray->getHeight();
-    const int r = centreRadius(*gray, radiusDivisor);
+    const int r = _centreRadius(radiusDivisor);
     fillSumX = fillSumY = 0;
     fillCount = 0;
     roiLeft = clip64(static_cast<int64_t>(p.x) - r, 0, w - 1);
@@ -66,7 +63,7 @@ Math::PointF BarCodeReader::findSymbolCenter(BarCode* record, Math::PointI p, in
     std::queue<int>().swap(seedY);
 
     unsigned int low, middle, high;
-    binarizeAround(*this, p, r, low, middle, high);
+    _binarizeAround(p, r, low, middle, high);
     if (record) {
         record->centreThresholds[0] = low;
         record->centreThresholds[1] = middle;
@@ -84,39 +81,6 @@ Math::PointF BarCodeReader::findSymbolCenter(BarCode* record, Math::PointI p, in
     if (fillCount == 0) return Math::PointF(-1.0, -1.0);
     return Math::PointF(static_cast<double>(fillSumX) / fillCount,
                         static_cast<double>(fillSumY) / fillCount);
-}
-
-// Variant over the label image instead of a fill; the recognition path does
-// not use it. The window is not clipped: the labels read as "outside" there.
-Math::PointF BarCodeReader::findSymbolCenter_noff(BarCode* /*record*/, Math::PointI p) {
-    if (!gray || !gray->isValid()) return Math::PointF(0.0, 0.0);
-    const int r = centreRadius(*gray);
-    const int64_t left = static_cast<int64_t>(p.x) - r, right = static_cast<int64_t>(p.x) + r;
-    const int64_t top = static_cast<int64_t>(p.y) - r, bottom = static_cast<int64_t>(p.y) + r;
-    roiLeft = saturate(left);
-    roiRight = saturate(right);
-    roiTop = saturate(top);
-    roiBottom = saturate(bottom);
-
-    unsigned int low, middle, high;
-    binarizeAround(*this, p, r, low, middle, high);
-
-    if (!labels) labels = std::make_shared<Image::GrayBuf>();
-    const unsigned int target = labels->get(p.x, p.y);
-    int64_t sumX = 0, sumY = 0, count = 0;
-    for (int64_t y = top; y <= bottom; ++y)
-        for (int64_t x = left; x <= right; ++x) {
-            // coordinates beyond the int range lie outside every image
-            const unsigned int v = (x < INT_MIN || x > INT_MAX || y < INT_MIN || y > INT_MAX)
-                                       ? Image::GrayBuf::outside
-                                       : labels->get(static_cast<int>(x), static_cast<int>(y));
-            if (v != target) continue;
-            sumX += x;
-            sumY += y;
-            ++count;
-        }
-    if (count == 0) return Math::PointF(-1.0, -1.0);
-    return Math::PointF(static_cast<double>(sumX) / count, static_cast<double>(sumY) / count);
 }
 
 }  // namespace Barcode

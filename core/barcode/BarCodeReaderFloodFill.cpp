@@ -1,5 +1,4 @@
-// Scan-line flood fills over the four-level image and the two-pass region
-// labelling.
+// Scan-line flood fills over the four-level image.
 //
 // A fill works run by run from the seed queues (never by recursion): a run
 // is a stretch of one row of the fill's class, it is marked in one go, and
@@ -115,12 +114,6 @@ void fillRun(BarCodeReader& r, int x, int y) {
     }
 }
 
-// Root of a label in the equivalence table.
-unsigned int findRoot(const std::vector<unsigned int>& table, unsigned int label) {
-    while (table[label] != label) label = table[label];
-    return label;
-}
-
 }  // namespace
 
 void BarCodeReader::floodFillFastAddSeed(int x, int y) {
@@ -173,71 +166,6 @@ void BarCodeReader::floodFillFastLightMM(int x, int y) {
         seedX.pop();
         seedY.pop();
     }
-}
-
-// Two passes with an equivalence table. Provisional labels live in a
-// full-width buffer, so windows with more than 255 of them still resolve
-// correctly; only the final numbers are stored in the byte image, modulo 256.
-int BarCodeReader::labelizeRegions(std::shared_ptr<Image::GrayBuf> source, int x0, int y0, int x1,
-                                   int y1, std::shared_ptr<Image::GrayBuf> labelImage) {
-    if (!source || !labelImage) return 0;
-    const int w = source->getWidth(), h = source->getHeight();
-    if (w <= 0 || h <= 0) return 0;
-    x0 = Math::Basic::clip(x0, 0, w - 1);
-    x1 = Math::Basic::clip(x1, 0, w - 1);
-    y0 = Math::Basic::clip(y0, 0, h - 1);
-    y1 = Math::Basic::clip(y1, 0, h - 1);
-    if (x1 < x0 || y1 < y0) return 0;
-    if (labelImage->getWidth() != w || labelImage->getHeight() != h) labelImage->setSize(w, h);
-
-    const size_t ww = static_cast<size_t>(x1 - x0) + 1, wh = static_cast<size_t>(y1 - y0) + 1;
-    // every pixel may start a label, and label 0 is unused
-    const size_t entries = std::max(static_cast<size_t>(w) * static_cast<size_t>(h), ww * wh + 1);
-    if (!labelTable || labelTable->size() < entries)
-        labelTable = std::make_shared<std::vector<unsigned int>>(entries);
-    std::vector<unsigned int>& table = *labelTable;
-    for (size_t i = 0; i < entries; ++i) table[i] = static_cast<unsigned int>(i);
-
-    std::vector<unsigned int> provisional(ww * wh);
-    auto dark = [&](int x, int y) { return source->get(x, y) < 128; };
-    auto at = [&](int x, int y) -> unsigned int& {
-        return provisional[static_cast<size_t>(y - y0) * ww + static_cast<size_t>(x - x0)];
-    };
-
-    unsigned int count = 1;
-    at(x0, y0) = 1;
-    for (int x = x0 + 1; x <= x1; ++x)
-        at(x, y0) = dark(x, y0) == dark(x - 1, y0) ? at(x - 1, y0) : ++count;
-
-    for (int y = y0 + 1; y <= y1; ++y) {
-        at(x0, y) = dark(x0, y) == dark(x0, y - 1) ? at(x0, y - 1) : ++count;
-        for (int x = x0 + 1; x <= x1; ++x) {
-            const bool c = dark(x, y);
-            const bool sameAbove = c == dark(x, y - 1), sameLeft = c == dark(x - 1, y);
-            if (!sameAbove) {
-                at(x, y) = sameLeft ? at(x - 1, y) : ++count;
-            } else if (sameLeft) {
-                // Join the two roots, not just the larger label: a label that
-                // already points elsewhere must keep that equivalence.
-                const unsigned int ra = findRoot(table, at(x, y - 1));
-                const unsigned int rl = findRoot(table, at(x - 1, y));
-                const unsigned int root = std::min(ra, rl);
-                table[std::max(ra, rl)] = root;
-                at(x, y) = root;
-            } else {
-                at(x, y) = at(x, y - 1);
-            }
-        }
-    }
-
-    for (unsigned int i = 0; i <= count; ++i) table[i] = findRoot(table, i);
-    std::vector<unsigned int> number(static_cast<size_t>(count) + 1, 0);
-    unsigned int regions = 0;
-    for (unsigned int i = 1; i <= count; ++i) number[i] = table[i] == i ? ++regions : number[table[i]];
-
-    for (int y = y0; y <= y1; ++y)
-        for (int x = x0; x <= x1; ++x) labelImage->set(x, y, number[at(x, y)]);
-    return static_cast<int>(regions);
 }
 
 }  // namespace Barcode

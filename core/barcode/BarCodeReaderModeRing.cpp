@@ -125,27 +125,5 @@ bool BarCodeReader::readBullsEye(BarCode* record) {
     return searchPass(*this, record, BullsEyeStartPoints::around(Math::PointI(w / 2, h / 2)), firstPassPlan());
 }
 
-Image::GrayBuf* BarCodeReader::getBullsEyeImage(BarCode* record) {
-    std::unique_ptr<Image::GrayBuf> crop(new Image::GrayBuf());
-    if (!record) return crop.release();
-    const int64_t w = static_cast<int64_t>(record->bbRight) - record->bbLeft + 1;
-    const int64_t h = static_cast<int64_t>(record->bbBottom) - record->bbTop + 1;
-    // a box no bullseye of a camera frame can have stays an empty image
-    constexpr int64_t maxSide = 4000;
-    if (w <= 0 || h <= 0 || w > maxSide || h > maxSide) return crop.release();
-    crop->setSize(static_cast<int>(w), static_cast<int>(h));
-    crop->clear(255);
-    for (int i = 0; i < h; ++i)
-        for (int j = 0; j < w; ++j) {
-            const int64_t x = static_cast<int64_t>(record->bbLeft) + j;
-            const int64_t y = static_cast<int64_t>(record->bbTop) + i;
-            const unsigned int v = (gray && x <= INT32_MAX && y <= INT32_MAX)
-                                       ? gray->get(static_cast<int>(x), static_cast<int>(y))
-                                       : Image::GrayBuf::outside;
-            crop->set(j, i, v & 0xffu);
-        }
-    return crop.release();
-}
-
 }  // namespace Barcode
 }  // namespace AztecCore

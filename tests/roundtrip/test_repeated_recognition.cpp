@@ -1,7 +1,8 @@
 // The whole recognition of one frame, twice on one image processor and twice
 // on one reader: the second reading equals the first and a fresh one, for
 // frames the first pass reads, frames only the second pass reads (its data
-// retries included), and frames without a symbol.
+// retries included), and frames without a symbol. A frame read after another
+// one on the same processor reads as on a fresh processor.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -17,15 +18,26 @@ namespace {
 
 using roundtrip::Case;
 
-Case frameCase(uint32_t seed, int option, double ms, double angle) {
+Case frameCase(uint32_t seed, int option, double ms, double angle, double blur = 0.3, double noise = 2,
+               double offsetX = 0, double offsetY = 0) {
     Case c;
-    c.blur = 0.3;
-    c.noise = 2;
+    c.blur = blur;
+    c.noise = noise;
     c.seed = seed;
     c.sizeOption = option;
     c.moduleSize = ms;
     c.angle = angle;
+    c.offsetX = offsetX;
+    c.offsetY = offsetY;
     return c;
+}
+
+roundtrip::Reading readOn(AztecCore::Barcode::ImageProcessor& processor, const roundtrip::Frame& f) {
+    AztecCore::Image::GrayBuf gray(f.pixels, f.width, f.height);
+    roundtrip::Reading r;
+    r.result = processor.readAztecCamera(&gray, r.status);
+    r.bytes = processor.getMessage();
+    return r;
 }
 
 TEST(RepeatedRecognition, SameFrameTwiceReadsTheSame) {
@@ -75,6 +87,34 @@ TEST(RepeatedRecognition, SameFrameTwiceReadsTheSame) {
         const std::vector<unsigned char> raw2 = reader->recognizeRawData(f.pixels, f.width, f.height);
         EXPECT_EQ(raw1, once.bytes) << what;
         EXPECT_EQ(raw2, raw1) << what;
+    }
+}
+
+// Pairs where the earlier frame's search left the four-level image in a
+// state that changed the later frame's reading (one of them from a read to
+// a miss) while stages could see what an earlier frame left behind.
+TEST(RepeatedRecognition, AFrameAfterAnotherReadsAsOnAFreshProcessor) {
+    struct Pair {
+        Case before, frame;
+    };
+    const Case spread = frameCase(1000, 12, 2, 78, 1.6, 7, -23, -63);
+    const Pair pairs[] = {
+        {frameCase(1006, 7, 5, 0, 1.7, 1, -25, -52), frameCase(1039, 7, 6, 34, 0.4, 0, 79, -52)},
+        {spread, frameCase(1034, 7, 6, 34, 0.9, 0, -2, -61)},
+        {spread, frameCase(1023, 1, 4, 76, 0.2, 3, 78, 46)},
+        {spread, frameCase(1068, 2, 4, 86, 1.5, 3, 93, -57)},
+    };
+    for (const Pair& p : pairs) {
+        const roundtrip::Frame before = roundtrip::render(p.before), frame = roundtrip::render(p.frame);
+        ASSERT_TRUE(before.encoded && frame.encoded) << roundtrip::describe(p.frame);
+        const std::string what = roundtrip::describe(p.frame) + " after " + roundtrip::describe(p.before);
+        AztecCore::Barcode::ImageProcessor fresh, used;
+        const roundtrip::Reading alone = readOn(fresh, frame);
+        readOn(used, before);
+        const roundtrip::Reading after = readOn(used, frame);
+        EXPECT_EQ(after.result, alone.result) << what;
+        EXPECT_EQ(after.status, alone.status) << what;
+        EXPECT_EQ(after.bytes, alone.bytes) << what;
     }
 }
 
