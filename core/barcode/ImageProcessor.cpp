@@ -1,5 +1,7 @@
 #include "core/barcode/ImageProcessor.h"
 
+#include <functional>
+
 #include "core/barcode/AztecDecoder.h"
 #include "core/barcode/BarCodeFinder.h"
 #include "core/barcode/CandidateList.h"
@@ -8,7 +10,19 @@ namespace AztecCore {
 namespace Barcode {
 namespace {
 
-constexpr int maxSecondPassDataAttempts = 4;
+constexpr int maxDataAttemptsPerPass = 4;
+
+// A search pass beyond the first: accept() reads the data of each mode
+// message it finds, and the pass ends where accept() says so.
+using LaterPass = bool (*)(BarCodeReader& engine, BarCode* record, const std::function<bool()>& accept);
+
+// In order; each runs only where those before it read no data. A new pass
+// is one more entry here (see SearchAttempt.h for composing one).
+const LaterPass laterPasses[] = {
+    [](BarCodeReader& e, BarCode* r, const std::function<bool()>& accept) {
+        return e.readBullsEyeSecondPass(r, accept);
+    },
+};
 
 }  // namespace
 
@@ -38,26 +52,30 @@ int ImageProcessor::readAztecCamera(Image::GrayBuf* image, std::string& status) 
     std::unique_ptr<std::vector<unsigned char>> bytes;
     if (found) bytes.reset(readData(record));
     if (!bytes && secondPass && record) {
-        // The extra pass runs only where the first one read nothing, and goes
-        // on past symbols whose data does not read. A frame it cannot read
-        // either keeps the first pass's outcome and status text, unless only
-        // the extra pass found a mode message.
+        // The extra passes run only where the passes before read nothing, and
+        // go on past symbols whose data does not read. A frame none of them
+        // can read keeps the first pass's outcome and status text, unless
+        // only an extra pass found a mode message.
         const BarCode firstPass = *record;
         std::unique_ptr<BarCode> detected;
-        // each failed data attempt costs two module readings of the symbol;
-        // a frame whose data does not read after a few is given up
-        int dataAttempts = 0;
-        engine->readBullsEyeSecondPass(record, [&] {
-            bytes.reset(readData(record));
-            if (!bytes && !detected) detected = std::make_unique<BarCode>(*record);
-            if (!bytes) {
-                // small corner errors through the perspective terms can throw
-                // the outer grid nodes modules off; try without them
-                engine->setParallelogramTransform(record);
+        for (const LaterPass pass : laterPasses) {
+            *record = firstPass;
+            // each failed data attempt costs two module readings of the
+            // symbol; a pass whose data does not read after a few is given up
+            int dataAttempts = 0;
+            pass(*engine, record, [&] {
                 bytes.reset(readData(record));
-            }
-            return bytes != nullptr || ++dataAttempts >= maxSecondPassDataAttempts;
-        });
+                if (!bytes && !detected) detected = std::make_unique<BarCode>(*record);
+                if (!bytes) {
+                    // small corner errors through the perspective terms can
+                    // throw the outer grid nodes modules off; try without them
+                    engine->setParallelogramTransform(record);
+                    bytes.reset(readData(record));
+                }
+                return bytes != nullptr || ++dataAttempts >= maxDataAttemptsPerPass;
+            });
+            if (bytes) break;
+        }
         if (bytes) {
             found = true;
         } else if (!found && detected) {

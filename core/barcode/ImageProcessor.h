@@ -40,7 +40,7 @@ public:
     std::vector<unsigned char> getMessage() const { return message; }
     std::string getMessageString() const { return std::string(message.begin(), message.end()); }
 
-    // Whether the second search pass may run where the first one reads nothing.
+    // Whether the search passes beyond the first may run where it reads nothing.
     void setSecondPass(bool on) { secondPass = on; }
 
 private:
