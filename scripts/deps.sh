@@ -3,7 +3,7 @@
 # Usage: scripts/deps.sh [plain|asan|tsan|m32|fuzz|all]...
 set -euo pipefail
 
-packages=(cmake make g++ googletest libgtest-dev libbenchmark-dev libzint-dev zint
+packages=(cmake make g++ pkg-config libpng-dev googletest libgtest-dev libbenchmark-dev libzint-dev zint
           libstb-dev openjdk-17-jdk-headless)
 need_i386=0
 for variant in "$@"; do
