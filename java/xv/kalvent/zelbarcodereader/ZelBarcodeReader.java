@@ -1,7 +1,5 @@
 package xv.kalvent.zelbarcodereader;
 
-import java.lang.ref.Cleaner;
-import java.lang.ref.Reference;
 import java.util.concurrent.atomic.AtomicBoolean;
 
 /**
@@ -26,28 +24,11 @@ public abstract class ZelBarcodeReader {
 
     /**
      * A reader backed by a native one. {@link #destroy()} releases the native reader; a proxy
-     * that becomes unreachable without it is released by a cleaner.
+     * that becomes unreachable without it is released by its finalizer.
      */
     public static final class CppProxy extends ZelBarcodeReader {
-        private static final Cleaner CLEANER = Cleaner.create();
-
         private final long nativeRef;
         private final AtomicBoolean destroyed = new AtomicBoolean(false);
-        private final Cleaner.Cleanable cleanable;
-
-        /** Runs nativeDestroy once; holds the handle, never the proxy. */
-        private static final class Release implements Runnable {
-            private final long nativeRef;
-
-            Release(long nativeRef) {
-                this.nativeRef = nativeRef;
-            }
-
-            @Override
-            public void run() {
-                nativeDestroy(nativeRef);
-            }
-        }
 
         /** Called by native code with the address of a new handle. */
         private CppProxy(long nativeRef) {
@@ -55,13 +36,13 @@ public abstract class ZelBarcodeReader {
                 throw new IllegalStateException("reader handle is zero");
             }
             this.nativeRef = nativeRef;
-            this.cleanable = CLEANER.register(this, new Release(nativeRef));
         }
 
         /** Releases the native reader. Safe to call more than once and from several threads. */
         public void destroy() {
-            destroyed.set(true);
-            cleanable.clean(); // runs nativeDestroy at most once
+            if (destroyed.compareAndSet(false, true)) {
+                nativeDestroy(nativeRef); // the one release of this handle
+            }
         }
 
         /** Whether {@link #destroy()} was called. */
@@ -69,24 +50,27 @@ public abstract class ZelBarcodeReader {
             return destroyed.get();
         }
 
+        // The native calls are instance methods: their receiver stays reachable while they run,
+        // so the finalizer cannot release the handle under a running call.
+        @Override
+        protected void finalize() throws Throwable {
+            try {
+                destroy();
+            } finally {
+                super.finalize();
+            }
+        }
+
         @Override
         public String recognize(byte[] frame, int width, int height) {
             checkLive();
-            try {
-                return native_recognize(nativeRef, frame, width, height);
-            } finally {
-                Reference.reachabilityFence(this); // no cleaning while native code runs
-            }
+            return native_recognize(nativeRef, frame, width, height);
         }
 
         @Override
         public byte[] recognizeRawData(byte[] frame, int width, int height) {
             checkLive();
-            try {
-                return native_recognizeRawData(nativeRef, frame, width, height);
-            } finally {
-                Reference.reachabilityFence(this);
-            }
+            return native_recognizeRawData(nativeRef, frame, width, height);
         }
 
         private void checkLive() {

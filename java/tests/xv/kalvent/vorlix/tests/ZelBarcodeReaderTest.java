@@ -1,6 +1,7 @@
 package xv.kalvent.vorlix.tests;
 
 import java.io.IOException;
+import java.lang.ref.WeakReference;
 import java.lang.reflect.Field;
 import java.lang.reflect.InvocationTargetException;
 import java.lang.reflect.Method;
@@ -56,6 +57,7 @@ public final class ZelBarcodeReaderTest {
         run("bad calls", ZelBarcodeReaderTest::badCalls);
         run("destroy", ZelBarcodeReaderTest::destroy);
         run("stale handles natively", ZelBarcodeReaderTest::staleHandlesNatively);
+        run("unreachable reader released by its finalizer", ZelBarcodeReaderTest::finalizerReleases);
         run("destroy while another thread reads", ZelBarcodeReaderTest::destroyWhileReading);
         run("create/recognize/destroy cycles", ZelBarcodeReaderTest::cycles);
 
@@ -284,6 +286,38 @@ public final class ZelBarcodeReaderTest {
                 () -> callNative("native_recognize", live, aliased, new byte[4], 2, 2),
                 "high bits over a live handle address");
         live.destroy();
+    }
+
+    /** The handle of a reader that is unreachable once this returns, never destroyed. */
+    private static long abandonedReaderHandle(List<WeakReference<Object>> watch) {
+        ZelBarcodeReader.CppProxy reader = newReader();
+        watch.add(new WeakReference<>(reader));
+        return nativeRef(reader);
+    }
+
+    /** A reader dropped without destroy() gives its native reader back once collected. */
+    private static void finalizerReleases() throws Throwable {
+        ZelBarcodeReader.CppProxy probe = newReader();
+        List<WeakReference<Object>> watch = new ArrayList<>();
+        long handle = abandonedReaderHandle(watch);
+        checkText("", (String) callNative("native_recognize", probe, handle, new byte[4], 2, 2),
+                "the abandoned handle is live before collection");
+        boolean released = false;
+        for (int round = 0; round < 100 && !released; ++round) {
+            System.gc();
+            System.runFinalization();
+            if (watch.get(0).get() != null) continue;
+            try {
+                callNative("native_recognize", probe, handle, new byte[4], 2, 2);
+                Thread.sleep(10); // collected, finalizer not yet run
+            } catch (IllegalStateException e) {
+                released = e.getMessage() != null && e.getMessage().contains("not live");
+            }
+        }
+        check(watch.get(0).get() == null, "the abandoned reader was collected");
+        check(released, "the finalizer released the abandoned reader's handle");
+        checkText("", probe.recognize(new byte[4], 2, 2), "another reader stays live");
+        probe.destroy();
     }
 
     /** Readers on one thread while another destroys: each call reads or is refused, nothing else. */
