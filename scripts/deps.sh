@@ -3,12 +3,16 @@
 # Usage: scripts/deps.sh [plain|asan|tsan|m32|fuzz|all]...
 set -euo pipefail
 
-packages=(cmake make g++ pkg-config libpng-dev googletest libgtest-dev libbenchmark-dev libzint-dev zint
-          libstb-dev openjdk-17-jdk-headless)
+packages=(cmake make g++ pkg-config googletest libgtest-dev libbenchmark-dev libzint-dev zint
+          libstb-dev openjdk-17-jdk-headless
+          libjpeg62-turbo-dev libpng-dev libwebp-dev libheif-dev)
 need_i386=0
 for variant in "$@"; do
   case "$variant" in
-    m32|all) packages+=(g++-multilib libpng16-16:i386); need_i386=1 ;;
+    # the 32-bit scanner reads JPEG and PNG through their libraries, the
+    # rest through stb
+    m32|all) packages+=(g++-multilib libpng16-16:i386 libjpeg62-turbo-dev:i386 libpng-dev:i386)
+             need_i386=1 ;;
     fuzz|tsan|all) packages+=(clang libclang-rt-14-dev) ;;
   esac
 done
@@ -46,6 +50,7 @@ if [ "$need_i386" = 1 ] && ! dpkg --print-foreign-architectures | grep -qx i386;
   dpkg --add-architecture i386
 fi
 export DEBIAN_FRONTEND=noninteractive
-apt-get update -qq
-apt-get install -y -qq "${missing[@]}" >/dev/null
+# Another apt run may hold the lock for a while: wait for it.
+apt-get -o DPkg::Lock::Timeout=600 update -qq
+apt-get -o DPkg::Lock::Timeout=600 install -y -qq "${missing[@]}" >/dev/null
 fetch_zint_i386

@@ -1,49 +1,63 @@
 #include "tools/ImageFile.h"
 
-#include <climits>
+#include <cstring>
 #include <iterator>
-#include <memory>
 
-#include <stb/stb_image.h>
+#include "tools/decoders/Decoders.h"
 
 namespace VorlixScan {
 namespace {
 
-struct StbFree {
-    void operator()(unsigned char* p) const { stbi_image_free(p); }
-};
+using Decoders::Bytes;
+
+enum class Format { Jpeg, Png, Webp, Heif, Other };
+
+bool startsWith(const Bytes& b, size_t at, const char* text) {
+    const size_t n = std::strlen(text);
+    return b.size() >= at + n && std::memcmp(b.data() + at, text, n) == 0;
+}
+
+// By the leading bytes, not the file name: standard input has none.
+Format sniff(const Bytes& b) {
+    if (b.size() >= 3 && b[0] == 0xFF && b[1] == 0xD8 && b[2] == 0xFF) return Format::Jpeg;
+    if (startsWith(b, 0, "\x89PNG\r\n\x1a\n")) return Format::Png;
+    if (startsWith(b, 0, "RIFF") && startsWith(b, 8, "WEBP")) return Format::Webp;
+    if (startsWith(b, 4, "ftyp")) {
+        for (const char* brand : {"heic", "heix", "heim", "heis", "hevc", "hevx", "mif1", "msf1", "avif", "avis"}) {
+            if (startsWith(b, 8, brand)) return Format::Heif;
+        }
+    }
+    return Format::Other;
+}
 
 }  // namespace
 
 bool ImageFile::load(std::istream& in, ImageFile& image, std::string& reason) {
-    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
-                                           std::istreambuf_iterator<char>());
+    const Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (bytes.empty()) {
         reason = "empty input";
         return false;
     }
-    if (bytes.size() > static_cast<size_t>(INT_MAX)) {
-        reason = "file too large";
+    image = ImageFile();
+    switch (sniff(bytes)) {
+    case Format::Jpeg:
+        return Decoders::haveJpeg() ? Decoders::decodeJpeg(bytes, image, reason)
+                                    : Decoders::decodeStb(bytes, image, reason);
+    case Format::Png:
+        return Decoders::havePng() ? Decoders::decodePng(bytes, image, reason)
+                                   : Decoders::decodeStb(bytes, image, reason);
+    case Format::Webp:
+        if (Decoders::haveWebp()) return Decoders::decodeWebp(bytes, image, reason);
+        reason = "WebP image, but this vorlix-scan was built without libwebp";
         return false;
-    }
-    int w = 0, h = 0, n = 0;
-    if (!stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n)) {
-        reason = std::string("not an image (") + stbi_failure_reason() + ")";
+    case Format::Heif:
+        if (Decoders::haveHeif()) return Decoders::decodeHeif(bytes, image, reason);
+        reason = "HEIF/AVIF image, but this vorlix-scan was built without libheif";
         return false;
+    case Format::Other:
+        break;
     }
-    // gray (with or without alpha) stays one channel; everything else becomes RGB
-    const int wanted = n <= 2 ? 1 : 3;
-    std::unique_ptr<unsigned char, StbFree> data(
-        stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n, wanted));
-    if (!data) {
-        reason = std::string("cannot decode image (") + stbi_failure_reason() + ")";
-        return false;
-    }
-    image.width = w;
-    image.height = h;
-    image.channels = wanted;
-    image.pixels.assign(data.get(), data.get() + static_cast<size_t>(w) * h * wanted);
-    return true;
+    return Decoders::decodeStb(bytes, image, reason);
 }
 
 }  // namespace VorlixScan

@@ -14,7 +14,8 @@ namespace {
 
 const char* const kUsage =
     "usage: vorlix-scan [--raw] [--status] [--photo | --modules] FILE...\n"
-    "  FILE       an image (PGM/PPM, PNG, JPEG, BMP...); '-' reads standard input\n"
+    "  FILE       an image (JPEG, PNG, WebP, HEIC/AVIF, PGM/PPM, BMP...); '-' reads\n"
+    "             standard input\n"
     "  --photo    search the whole image instead of the frame centre\n"
     "  --modules  FILE is a module matrix as text\n"
     "  --raw      write the message bytes alone, without a newline\n"
@@ -87,6 +88,9 @@ int ScanCommand::_scanImage(const std::string& name, std::istream& in, bool phot
     if (!ImageFile::load(in, image, reason)) {
         err << "vorlix-scan: " << name << ": " << reason << "\n";
         return kExitBadInput;
+    }
+    for (const std::string& warning : image.warnings) {
+        err << "vorlix-scan: " << name << ": warning: " << warning << "\n";
     }
     std::vector<unsigned char> message;
     std::string status;
