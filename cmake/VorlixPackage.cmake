@@ -9,20 +9,70 @@ include(CMakePackageConfigHelpers)
 set(VORLIX_PUBLIC_INCLUDE_DIR ${PROJECT_BINARY_DIR}/include)
 configure_file(${PROJECT_SOURCE_DIR}/cmake/vorlix-version.h.in
                ${VORLIX_PUBLIC_INCLUDE_DIR}/vorlix/version.h @ONLY)
-# The reader interface is the whole public surface; every other header names
-# engine internals. A copy keeps the in-tree include path apart from the
-# public one, so that both trees read the same #include <vorlix/...>.
-configure_file(${PROJECT_SOURCE_DIR}/reader/ZelBarcodeReader.h
-               ${VORLIX_PUBLIC_INCLUDE_DIR}/vorlix/ZelBarcodeReader.h COPYONLY)
 
-set(_vorlix_objects "")
-foreach(layer core_common core_math core_image reedsolomon core_barcode reader)
-  get_target_property(type vorlix_${layer} TYPE)
-  if(NOT type STREQUAL "INTERFACE_LIBRARY")
-    list(APPEND _vorlix_objects $<TARGET_OBJECTS:vorlix_${layer}>)
+# The public headers: the reader interface and the reader/ headers it
+# includes, copied under vorlix/ with their includes renamed, so that the
+# build tree and the installed one both read #include <vorlix/...>. Every
+# other header names engine internals; one included here stops the build.
+set(VORLIX_PUBLIC_HEADERS ${VORLIX_PUBLIC_INCLUDE_DIR}/vorlix/version.h)
+set(_vorlix_pending ZelBarcodeReader.h)
+set(_vorlix_seen "")
+while(_vorlix_pending)
+  list(POP_FRONT _vorlix_pending header)
+  if(header IN_LIST _vorlix_seen)
+    continue()
   endif()
-endforeach()
-add_library(vorlix ${_vorlix_objects})
+  list(APPEND _vorlix_seen ${header})
+  set(source ${PROJECT_SOURCE_DIR}/reader/${header})
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})
+  file(READ ${source} text)
+  string(REGEX MATCHALL "#include \"[^\"]+\"" includes "${text}")
+  foreach(line IN LISTS includes)
+    if(line MATCHES "#include \"reader/([^\"/]+)\"")
+      list(APPEND _vorlix_pending ${CMAKE_MATCH_1})
+    else()
+      message(FATAL_ERROR "reader/${header}: ${line} is no public header")
+    endif()
+  endforeach()
+  string(REGEX REPLACE "#include \"reader/([^\"/]+)\"" "#include \"vorlix/\\1\"" text "${text}")
+  # written where it differs only, so that an unchanged header rebuilds nothing
+  file(WRITE ${PROJECT_BINARY_DIR}/CMakeFiles/vorlix-public/${header} "${text}")
+  configure_file(${PROJECT_BINARY_DIR}/CMakeFiles/vorlix-public/${header}
+                 ${VORLIX_PUBLIC_INCLUDE_DIR}/vorlix/${header} COPYONLY)
+  list(APPEND VORLIX_PUBLIC_HEADERS ${VORLIX_PUBLIC_INCLUDE_DIR}/vorlix/${header})
+endwhile()
+
+# The objects of every layer the reader links, gathered at the end of the
+# configuration, when all of them exist.
+add_library(vorlix)
+function(_vorlix_collect_layers target)
+  get_target_property(deps ${target} INTERFACE_LINK_LIBRARIES)
+  foreach(dep IN LISTS deps)
+    if(TARGET ${dep})
+      get_target_property(real ${dep} ALIASED_TARGET)
+      if(NOT real)
+        set(real ${dep})
+      endif()
+      get_property(seen GLOBAL PROPERTY _VORLIX_LAYERS)
+      if(real MATCHES "^vorlix_" AND NOT real IN_LIST seen)
+        set_property(GLOBAL APPEND PROPERTY _VORLIX_LAYERS ${real})
+        _vorlix_collect_layers(${real})
+      endif()
+    endif()
+  endforeach()
+endfunction()
+function(_vorlix_add_layer_objects)
+  set_property(GLOBAL PROPERTY _VORLIX_LAYERS vorlix_reader)
+  _vorlix_collect_layers(vorlix_reader)
+  get_property(layers GLOBAL PROPERTY _VORLIX_LAYERS)
+  foreach(layer IN LISTS layers)
+    get_target_property(type ${layer} TYPE)
+    if(type STREQUAL "STATIC_LIBRARY")
+      target_sources(vorlix PRIVATE $<TARGET_OBJECTS:${layer}>)
+    endif()
+  endforeach()
+endfunction()
+cmake_language(DEFER CALL _vorlix_add_layer_objects)
 add_library(vorlix::vorlix ALIAS vorlix)
 target_include_directories(vorlix INTERFACE
   $<BUILD_INTERFACE:${VORLIX_PUBLIC_INCLUDE_DIR}>
@@ -44,9 +94,7 @@ if(NOT VORLIX_INSTALL)
   return()
 endif()
 
-install(FILES ${VORLIX_PUBLIC_INCLUDE_DIR}/vorlix/ZelBarcodeReader.h
-              ${VORLIX_PUBLIC_INCLUDE_DIR}/vorlix/version.h
-        DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/vorlix COMPONENT vorlix_dev)
+install(FILES ${VORLIX_PUBLIC_HEADERS} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/vorlix COMPONENT vorlix_dev)
 install(TARGETS vorlix EXPORT vorlixTargets
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT vorlix_dev
         LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT vorlix_runtime
