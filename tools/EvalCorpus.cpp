@@ -9,6 +9,7 @@
 #include "tests/support/FrameRenderer.h"
 #include "tests/support/ZintSymbol.h"
 #include "tools/FrameImpairments.h"
+#include "tools/LightImpairments.h"
 
 namespace vorlix_eval {
 namespace {
@@ -22,14 +23,18 @@ using vorlix_test::RenderOptions;
 enum CategoryId {
     kClean, kRotation, kMirrored, kPerspective, kBlur, kNoise, kLighting, kLowContrast,
     kSmallModules, kJpeg, kDamaged,
-    kNoNoise, kNoGradient, kNoClutter, kNoDecoy, kNoQr, kNoDataMatrix, kCategoryCount
+    kNoNoise, kNoGradient, kNoClutter, kNoDecoy, kNoQr, kNoDataMatrix,
+    // added later, after the first table: the indices above keep their frames
+    kShadow, kInverted, kBare, kPeriodic, kFaint, kThermal, kGlare, kNoTargets, kCategoryCount
 };
 
 const char* const kNames[kCategoryCount] = {
     "clean", "rotation", "mirrored", "perspective", "blur", "noise", "uneven lighting",
     "low contrast", "small modules", "jpeg", "damaged modules",
     "no symbol: noise", "no symbol: gradient", "no symbol: text clutter",
-    "no symbol: bullseye decoy", "no symbol: QR Code", "no symbol: Data Matrix"};
+    "no symbol: bullseye decoy", "no symbol: QR Code", "no symbol: Data Matrix",
+    "shadow edge", "inverted", "bare symbol", "periodic payload", "faint (20-30 levels)",
+    "thermal dots and tint", "specular highlight", "no symbol: targets and logos"};
 
 constexpr double kPi = 3.14159265358979323846;
 
@@ -148,10 +153,44 @@ std::vector<unsigned char> toFrame(const std::vector<uint8_t>& pixels) {
     return std::vector<unsigned char>(pixels.begin(), pixels.end());
 }
 
+// One or two characters repeated to fill 30-90 % of the symbol: runs that
+// repeat with the period of the reference grid or of the codewords.
+Symbol makePeriodicSymbol(int sizeOption, std::mt19937_64& rng) {
+    static const char* const units[] = {"1", "7", "0", "A", "a", " ", "AB", "12", "\x00", "\xff",
+                                        "\x55\xaa", "\xaa", "\x01", ".", "Z9"};
+    static const size_t unitLengths[] = {1, 1, 1, 1, 1, 1, 2, 2, 1, 1, 2, 1, 1, 1, 2};
+    const size_t u = rng() % (sizeof unitLengths / sizeof unitLengths[0]);
+    const std::string unit(units[u], unitLengths[u]);
+    const int ecc = uniformInt(rng, 1, 4);
+    const double capacity = codewordCount(sizeOption) * codewordBits(sizeOption);
+    // digits pack into 4 bits, letters 5, bytes 8 and more
+    const double bitsPerChar = unit[0] >= '0' && unit[0] <= '9' ? 4.0 : (unit[0] & 0x80) || unit[0] < 32 ? 8.5 : 5.5;
+    const int length = std::max(1, static_cast<int>(uniform(rng, 0.3, 0.9) * capacity / bitsPerChar));
+    std::string payload;
+    while (static_cast<int>(payload.size()) < length) payload += unit;
+    Symbol s;
+    s.sizeOption = sizeOption;
+    ModuleMatrix m = vorlix_test::encodeAztec(payload, sizeOption, ecc);
+    while (m.empty() && payload.size() > unit.size()) {
+        payload.resize(std::max(unit.size(), payload.size() * 3 / 4 / unit.size() * unit.size()));
+        m = vorlix_test::encodeAztec(payload, sizeOption, ecc);
+    }
+    s.matrix = m;
+    s.payload = payload;
+    char text[160];
+    std::snprintf(text, sizeof text, "size %d (%s, %d layers, %dx%d), ecc level %d, unit %zu of %zu bytes repeated",
+                  sizeOption, isCompact(sizeOption) ? "compact" : "full-range", layersOf(sizeOption),
+                  m.width, m.height, ecc, unit.size(), payload.size());
+    s.description = text;
+    return s;
+}
+
+bool isLightCategory(int category) { return category >= kShadow && category < kNoTargets; }
+
 Frame makeAztecFrame(int category, int index, std::mt19937_64& rng) {
     // a stride prime to 36 walks every size once in 36 frames, each category from elsewhere
     const int sizeOption = 1 + (index * 7 + category * 5) % 36;
-    Symbol sym = makeSymbol(sizeOption, rng);
+    Symbol sym = category == kPeriodic ? makePeriodicSymbol(sizeOption, rng) : makeSymbol(sizeOption, rng);
     Frame f;
     f.hasAztec = true;
     f.payload = sym.payload;
@@ -170,7 +209,19 @@ Frame makeAztecFrame(int category, int index, std::mt19937_64& rng) {
     int damage = 0;
     int jpegQuality = 0;
     double lightingGain = 0, glare = 0;
-    switch (category) {
+    // the later categories: 3-10 px modules, the existing conditions for the inverted ones
+    int condition = category;
+    if (isLightCategory(category)) {
+        o.moduleSize = uniform(rng, 3.0, 10.0);
+        if (category == kInverted) {
+            static const int kConditions[] = {kClean, kRotation, kMirrored, kPerspective, kBlur, kNoise,
+                                              kLighting, kLowContrast, kJpeg, kDamaged};
+            condition = kConditions[rng() % (sizeof kConditions / sizeof kConditions[0])];
+            f.description += std::string("; inverted, ") + kNames[condition];
+        }
+    }
+    const int cells = 5;  // thermal dots: sub-cells per module
+    switch (condition) {
     case kClean:
         o.moduleSize = uniform(rng, 3.5, 7.0);
         break;
@@ -209,6 +260,19 @@ Frame makeAztecFrame(int category, int index, std::mt19937_64& rng) {
     case kSmallModules:
         o.moduleSize = uniform(rng, 2.0, 3.0);
         break;
+    case kFaint: {
+        const int diff = uniformInt(rng, 20, 30), mid = uniformInt(rng, 60, 190);
+        o.dark = mid - diff / 2;
+        o.light = o.dark + diff;
+        o.noiseSigma = 2;
+        break;
+    }
+    case kThermal:
+        o.dark = uniformInt(rng, 30, 90);
+        o.light = uniformInt(rng, 200, 240);
+        o.blurSigma = uniform(rng, 0.3, 0.8);
+        o.noiseSigma = uniform(rng, 1, 4);
+        break;
     case kJpeg:
         o.moduleSize = uniform(rng, 3.0, 5.0);
         jpegQuality = uniformInt(rng, 10, 50);
@@ -225,17 +289,68 @@ Frame makeAztecFrame(int category, int index, std::mt19937_64& rng) {
     }
     const double a = o.angleDeg * kPi / 180.0;
     spread *= std::fabs(std::cos(a)) + std::fabs(std::sin(a));
-    const double side = std::max(sym.matrix.width, sym.matrix.height) + 8.0;  // with quiet zone
+    const int symbolSide = std::max(sym.matrix.width, sym.matrix.height);
+    const double side = symbolSide + 8.0;  // with quiet zone
     const double margin = 2 * std::max(std::fabs(o.offsetX), std::fabs(o.offsetY));
-    if (!pickFrame(side * o.moduleSize * spread + margin, o.width, o.height)) {
+    double bareMargin = 0;
+    if (category == kBare) {
+        // the frame is the symbol with 0-1 module of light around it, as encoders write it
+        bareMargin = 0.5 * uniformInt(rng, 0, 2);
+        o.offsetX = o.offsetY = 0;
+        const double extent = (symbolSide + 2 * bareMargin) * o.moduleSize;
+        if (extent > 1080) o.moduleSize = 1080 / (symbolSide + 2 * bareMargin);
+        o.width = o.height = static_cast<int>(std::lround((symbolSide + 2 * bareMargin) * o.moduleSize));
+    } else if (!pickFrame(side * o.moduleSize * spread + margin, o.width, o.height)) {
         // the largest frame, with the modules shrunk to fit
         o.width = 1920;
         o.height = 1080;
         o.moduleSize = (0.95 * 1080 - margin) / (side * spread);
     }
     describeRender(o, f.description);
-    std::vector<uint8_t> pixels = vorlix_test::renderFrame(sym.matrix, o);
-    char text[96];
+    std::vector<uint8_t> pixels;
+    if (condition == kThermal) {
+        const double coverage = uniform(rng, 0.55, 0.9), missing = uniform(rng, 0.01, 0.05);
+        RenderOptions fine = o;
+        fine.moduleSize = o.moduleSize / cells;
+        pixels = vorlix_test::renderFrame(thermalDots(sym.matrix, cells, coverage, missing, rng), fine);
+        const double period = uniform(rng, 4, 12), angle = uniform(rng, 20, 70);
+        const int depth = uniformInt(rng, 10, 40);
+        applyTint(pixels, o.width, o.height, period, angle, depth);
+        char t[128];
+        std::snprintf(t, sizeof t, "; dots cover %.0f %%, %.1f %% missing, tint every %.1f px at %.0f deg, %d levels",
+                      100 * coverage, 100 * missing, period, angle, depth);
+        f.description += t;
+    } else {
+        pixels = vorlix_test::renderFrame(sym.matrix, o);
+    }
+    char text[160];
+    if (category == kBare) {
+        std::snprintf(text, sizeof text, "; bare, %.1f module margin", bareMargin);
+        f.description += text;
+    }
+    const double symbolPx = symbolSide * o.moduleSize;
+    const double cx = o.width / 2.0 + o.offsetX, cy = o.height / 2.0 + o.offsetY;
+    if (category == kShadow) {
+        const double along = uniform(rng, -0.4, 0.4) * symbolPx, angle = uniform(rng, 0, 180);
+        const double softness = uniform(rng, 0, 8), depth = uniform(rng, 0.25, 0.6);
+        const double n = (angle + 90) * kPi / 180.0;
+        applyShadowEdge(pixels, o.width, o.height, cx + along * std::cos(n), cy + along * std::sin(n), angle,
+                        softness, depth);
+        std::snprintf(text, sizeof text, "; shadow edge %.0f px from the centre at %.0f deg, soft %.1f px, depth %.2f",
+                      along, angle, softness, depth);
+        f.description += text;
+    }
+    if (category == kGlare) {
+        const double share = uniform(rng, 0.05, 0.25), aspect = uniform(rng, 1.0, 4.0);
+        const double area = share * symbolPx * symbolPx;  // the washed-out core
+        const double ry = std::sqrt(area / (kPi * 0.64 * aspect)), rx = aspect * ry;
+        const double hx = cx + uniform(rng, -0.35, 0.35) * symbolPx, hy = cy + uniform(rng, -0.35, 0.35) * symbolPx;
+        const double strength = uniform(rng, 0.6, 0.9);
+        applyHighlight(pixels, o.width, o.height, hx, hy, rx, ry, uniform(rng, 0, 180), strength);
+        std::snprintf(text, sizeof text, "; highlight over %.0f %% of the symbol at %.0f/%.0f, strength %.2f", 100 * share,
+                      hx - cx, hy - cy, strength);
+        f.description += text;
+    }
     if (lightingGain > 0) {
         applyUnevenLighting(pixels, o.width, o.height, lightingGain, glare, rng);
         std::snprintf(text, sizeof text, "; lighting gain %.2f glare %.0f", lightingGain, glare);
@@ -246,10 +361,11 @@ Frame makeAztecFrame(int category, int index, std::mt19937_64& rng) {
         std::snprintf(text, sizeof text, "; jpeg quality %d%s", jpegQuality, ok ? "" : " (failed)");
         f.description += text;
     }
-    if (category == kDamaged) {
+    if (condition == kDamaged) {
         std::snprintf(text, sizeof text, "; %d modules damaged", damage);
         f.description += text;
     }
+    if (category == kInverted) invertFrame(pixels);
     f.width = o.width;
     f.height = o.height;
     f.pixels = toFrame(pixels);
@@ -377,6 +493,57 @@ ModuleMatrix decoyMatrix(int sizeOption, std::mt19937_64& rng) {
     return m;
 }
 
+// Things that look like a bullseye to a ring counter: archery targets,
+// square targets, a bullseye alone with a ring of random modules, and
+// light-on-dark decoys, on light or dark paper.
+std::vector<uint8_t> targetFrame(int W, int H, int index, std::mt19937_64& rng, std::string& d) {
+    const int kind = uniformInt(rng, 0, 3);
+    const double ring = uniform(rng, 3.0, 10.0);
+    const bool inverted = rng() & 1;
+    const double cx = W / 2.0 + uniform(rng, -30, 30), cy = H / 2.0 + uniform(rng, -30, 30);
+    std::vector<uint8_t> g;
+    char t[128];
+    if (kind <= 1) {  // concentric rings drawn by distance: round or square
+        const int rings = uniformInt(rng, 5, 12);
+        const double angle = uniform(rng, 0, kPi / 2), c = std::cos(angle), sn = std::sin(angle);
+        g.assign(static_cast<size_t>(W) * H, 210);
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) {
+                const double dx = x - cx, dy = y - cy;
+                const double u = dx * c + dy * sn, v = -dx * sn + dy * c;
+                const double r = (kind == 0 ? std::hypot(u, v) : std::max(std::fabs(u), std::fabs(v))) / ring + 0.5;
+                if (r < rings && static_cast<int>(r) % 2 == 0) g[static_cast<size_t>(y) * W + x] = 35;
+            }
+        std::snprintf(t, sizeof t, "%s target, %d rings of %.1f px", kind == 0 ? "round" : "square", rings, ring);
+    } else {
+        ModuleMatrix m;
+        const int sizeOption = 1 + (index * 7) % 36;
+        if (kind == 2) {  // a bullseye with only a ring of random modules around it
+            m = decoyMatrix(sizeOption, rng);
+            const int cxm = m.width / 2, cym = m.height / 2, keep = isCompact(sizeOption) ? 5 : 7;
+            for (int y = 0; y < m.height; ++y)
+                for (int x = 0; x < m.width; ++x)
+                    if (std::max(std::abs(x - cxm), std::abs(y - cym)) > keep) m.set(x, y, false);
+        } else {
+            m = decoyMatrix(sizeOption, rng);
+        }
+        RenderOptions o;
+        o.seed = static_cast<uint32_t>(rng());
+        o.width = W;
+        o.height = H;
+        o.moduleSize = std::min(ring, 0.9 * H / (m.width + 8.0));
+        o.angleDeg = uniform(rng, 0, 360);
+        o.noiseSigma = uniform(rng, 0, 6);
+        const std::vector<uint8_t> r = vorlix_test::renderFrame(m, o);
+        g.assign(r.begin(), r.end());
+        std::snprintf(t, sizeof t, "%s of size %d, %.1f px modules", kind == 2 ? "bullseye with a random ring" : "decoy",
+                      sizeOption, o.moduleSize);
+    }
+    if (inverted) invertFrame(g);
+    d = std::string(t) + (inverted ? ", light on dark" : "");
+    return g;
+}
+
 Frame makeEmptyFrame(int category, int index, std::mt19937_64& rng) {
     Frame f;
     pickCameraFrame(rng, f.width, f.height);
@@ -385,6 +552,7 @@ Frame makeEmptyFrame(int category, int index, std::mt19937_64& rng) {
     if (category == kNoNoise) g = noiseFrame(f.width, f.height, rng, d);
     else if (category == kNoGradient) g = gradientFrame(f.width, f.height, rng, d);
     else if (category == kNoClutter) g = clutterFrame(f.width, f.height, rng, d);
+    else if (category == kNoTargets) g = targetFrame(f.width, f.height, index, rng, d);
     else {
         ModuleMatrix m;
         if (category == kNoDecoy) {
@@ -426,7 +594,9 @@ const std::vector<std::string>& EvalCorpus::categories() {
     return names;
 }
 
-bool EvalCorpus::hasAztec(int category) { return category >= 0 && category < kNoNoise; }
+bool EvalCorpus::hasAztec(int category) {
+    return (category >= 0 && category < kNoNoise) || isLightCategory(category);
+}
 
 int EvalCorpus::findCategory(const std::string& name) {
     for (int i = 0; i < kCategoryCount; ++i)
