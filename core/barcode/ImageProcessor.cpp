@@ -5,6 +5,7 @@
 #include "core/barcode/AztecDecoder.h"
 #include "core/barcode/BarCodeFinder.h"
 #include "core/barcode/CandidateList.h"
+#include "core/barcode/LightPasses.h"
 
 namespace AztecCore {
 namespace Barcode {
@@ -85,13 +86,25 @@ int ImageProcessor::readAztecCamera(Image::GrayBuf* image, std::string& status) 
             *record = firstPass;
         }
     }
+    bool inverted = false;
+    if (!bytes && secondPass && lightPasses && record) {
+        // on a crop of their own, so outside the table; only data read here
+        // changes the outcome of the frame
+        LightReading light = LightPasses::read(*engine->gray);
+        if (light.bytes) {
+            *record = light.record;
+            bytes = std::move(light.bytes);
+            inverted = light.inverted;
+            found = true;
+        }
+    }
     if (found) {
         result = 1;
         status = "Detected barcode area " + _aztecInfo(record);
         if (bytes) {
             result = 2;
-            status = "Read data " + _aztecInfo(record) + "\n #err=" +
-                     std::to_string(AztecDecoder::bugCounter);
+            status = std::string(inverted ? "Read inverted data " : "Read data ") + _aztecInfo(record) +
+                     "\n #err=" + std::to_string(AztecDecoder::bugCounter);
             message = *bytes;
         }
     } else {

@@ -42,6 +42,9 @@ public:
 
     // Whether the search passes beyond the first may run where it reads nothing.
     void setSecondPass(bool on) { secondPass = on; }
+    // Whether the light passes (light on dark, no quiet zone) may run after
+    // the other passes beyond the first, where those read nothing.
+    void setLightPasses(bool on) { lightPasses = on; }
 
 private:
     std::string _aztecInfo(BarCode* record);
@@ -56,6 +59,7 @@ private:
     std::unique_ptr<Image::GrayBuf> workGray;
     std::vector<unsigned char> message;
     bool secondPass = true;
+    bool lightPasses = true;
 };
 
 }  // namespace Barcode

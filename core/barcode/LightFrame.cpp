@@ -1,0 +1,79 @@
+#include "core/barcode/LightFrame.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+namespace AztecCore {
+namespace Barcode {
+namespace {
+
+// The largest symbol is 151 modules across; a ring width is a module or a
+// little more (rotation), so this covers it whole with its quiet zone.
+constexpr double reachInRings = 80.0;
+// The centre window of the bullseye search is a sixth of the frame: at
+// least this many rings across it.
+constexpr double minHalfInRings = 26.0;
+constexpr int light = 255;
+
+int halfSide(const Image::GrayBuf& frame, const BullseyeCandidate& c) {
+    const int W = frame.getWidth(), H = frame.getHeight();
+    const int farthest = std::max({c.x, W - 1 - c.x, c.y, H - 1 - c.y});
+    const double wanted = std::min(reachInRings * c.ringWidth, static_cast<double>(farthest) + 4 * c.ringWidth);
+    return static_cast<int>(std::ceil(std::max(wanted, minHalfInRings * c.ringWidth)));
+}
+
+}  // namespace
+
+bool LightFrame::touchesEdge(const Image::GrayBuf& frame, const BullseyeCandidate& c) {
+    const int h = halfSide(frame, c), W = frame.getWidth(), H = frame.getHeight();
+    const int band = std::max(1, static_cast<int>(std::lround(2 * c.ringWidth)));
+    const int minDark = std::max(1, static_cast<int>(0.7 * c.ringWidth));  // a module's worth
+    // dark runs along the lines 0 .. band px inside one edge, over the crop's span
+    const auto darkNear = [&](bool horizontal, bool far) {
+        const int length = horizontal ? W : H, depth = horizontal ? H : W;
+        const int centre = horizontal ? c.x : c.y;
+        const int from = std::max(0, centre - h), to = std::min(length, centre + h + 1);
+        for (int d = 0; d < std::min(band, depth); d += std::max(1, band / 4)) {
+            const int line = far ? depth - 1 - d : d;
+            int run = 0;
+            for (int i = from; i < to; ++i) {
+                const int v = static_cast<int>(horizontal ? frame.get(i, line) : frame.get(line, i));
+                run = v < c.level ? run + 1 : 0;
+                if (run >= minDark) return true;
+            }
+        }
+        return false;
+    };
+    return (c.y - h < 0 && darkNear(true, false)) || (c.y + h >= H && darkNear(true, true)) ||
+           (c.x - h < 0 && darkNear(false, false)) || (c.x + h >= W && darkNear(false, true));
+}
+
+std::unique_ptr<Image::GrayBuf> LightFrame::make(const Image::GrayBuf& frame, const BullseyeCandidate& c,
+                                                 const LightFrameOptions& options) {
+    const int h = halfSide(frame, c), side = 2 * h + 1;
+    // the part of the crop inside the frame
+    const int x0 = std::max(0, c.x - h), y0 = std::max(0, c.y - h);
+    const int x1 = std::min(frame.getWidth(), c.x + h + 1), y1 = std::min(frame.getHeight(), c.y + h + 1);
+    const int w = x1 - x0, ht = y1 - y0;
+    std::vector<uint8_t> part(static_cast<size_t>(w) * static_cast<size_t>(std::max(ht, 0)));
+    Image::Channel32& plane = *frame.channel;
+    for (int y = 0; y < ht; ++y) {
+        plane.selectRow(y0 + y);
+        for (int x = 0; x < w; ++x) {
+            const unsigned int v = plane.rowGet(x0 + x);
+            part[static_cast<size_t>(y) * w + x] = static_cast<uint8_t>(options.invert ? 255 - v : v);
+        }
+    }
+    auto out = std::make_unique<Image::GrayBuf>();
+    out->setSize(side, side);
+    out->clear(light);
+    const int ox = x0 - (c.x - h), oy = y0 - (c.y - h);
+    for (int y = 0; y < ht; ++y)
+        out->channel->putRun(static_cast<long long>(oy + y) * side + ox, &part[static_cast<size_t>(y) * w], w);
+    return out;
+}
+
+}  // namespace Barcode
+}  // namespace AztecCore
