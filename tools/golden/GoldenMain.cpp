@@ -6,12 +6,16 @@
 //   eval  <seed> <category> <index>  <result> <length> <hash> <status>
 //   rgb   <seed> <category> <index>  ...    (the colour camera path, R = G = B)
 //   sweep <case number>              ...
+//   photo <seed> <category> <index>  ...    (the photograph path, R = G = B)
+//   desk  <case number>              ...    (the photograph path on desk photos)
 //
 // The frames: every frame of the original vorlix-eval categories (named
 // below, so that later categories leave the lines alone; a line shows the
 // position in that list) at seeds 1 and 2, every fourth of them again
-// through the colour path, and every case of the second-pass sweep.
-// Usage: vorlix-golden [--threads N] [--part eval|rgb|sweep]...
+// through the colour path, every case of the second-pass sweep, every ninth
+// eval frame of seed 1 as a photograph and a few desk photographs with and
+// without a symbol.
+// Usage: vorlix-golden [--threads N] [--part eval|rgb|sweep|photo|desk]...
 // Writes to standard output in a fixed order whatever the thread count.
 #include <algorithm>
 #include <atomic>
@@ -27,6 +31,7 @@
 #include "core/image/GrayBuf.h"
 #include "core/image/RGBBuf.h"
 #include "tests/roundtrip/SweepCases.h"
+#include "tests/support/DeskPhoto.h"
 #include "tools/EvalCorpus.h"
 
 namespace {
@@ -40,6 +45,31 @@ struct Job {
     int goldenCategory = 0;  // position in the golden list, as the line shows it
     int index = 0;
     roundtrip::Case sweepCase;
+    size_t number = 0;  // sweep and desk cases
+};
+
+// Desk photographs: symbols read directly and through enlarged crops, and
+// symbols of other kinds whose patterns pass for bullseyes.
+struct DeskCase {
+    int width, height;
+    int symbology;  // 0 none, 1 Aztec, 2 QR, 3 Data Matrix
+    const char* payload;
+    int size;       // zint size option of an Aztec symbol
+    double module, cx, cy, angle;
+    uint32_t seed;
+};
+
+const DeskCase kDeskCases[] = {
+    {1600, 1200, 1, "Photo pipeline 42", 0, 4.0, 420, 330, 0, 20241},
+    {1600, 1200, 1, "Photo pipeline 42", 0, 2.0, 1180, 850, 0, 20242},
+    {1600, 1200, 1, "small modules, compact symbol", 3, 1.6, 300, 900, 0, 20243},
+    {2048, 1536, 1, "Full-range symbol in a larger photograph 0123456789", 7, 5.0, 1500, 400, 10, 20244},
+    {2048, 1536, 1, "Full-range, enlarged", 6, 2.5, 500, 1100, 0, 20245},
+    {1200, 900, 1, "turned by 30 degrees", 4, 2.2, 600, 450, 30, 20246},
+    {1600, 1200, 0, "", 0, 0, 0, 0, 0, 556},
+    {1600, 1200, 2, "https://example.org/qr", 0, 2, 700, 500, 0, 557},
+    {1600, 1200, 3, "Data Matrix 12345", 0, 6, 700, 500, 0, 558},
+    {1600, 1200, 3, "Data Matrix 12345", 0, 2.5, 700, 500, 0, 559},
 };
 
 uint64_t fnv1a(const std::vector<unsigned char>& bytes) {
@@ -73,10 +103,10 @@ std::string readGray(const std::vector<unsigned char>& pixels, int width, int he
     return reading(result, status, processor.getMessage());
 }
 
+std::vector<unsigned char> grayToRgb(const std::vector<unsigned char>& pixels);
+
 std::string readColour(const std::vector<unsigned char>& pixels, int width, int height) {
-    std::vector<unsigned char> rgb;
-    rgb.reserve(pixels.size() * 3);
-    for (unsigned char v : pixels) rgb.insert(rgb.end(), {v, v, v});
+    const std::vector<unsigned char> rgb = grayToRgb(pixels);
     AztecCore::Image::RGBBuf image;
     image.fromWriteableBitmapRGB(rgb, width, height);
     ImageProcessor processor;
@@ -85,8 +115,36 @@ std::string readColour(const std::vector<unsigned char>& pixels, int width, int 
     return reading(result, status, processor.getMessage());
 }
 
+std::string readPhoto(const std::vector<unsigned char>& rgb, int width, int height) {
+    AztecCore::Image::RGBBuf image;
+    image.fromWriteableBitmapRGB(rgb, width, height);
+    ImageProcessor processor;
+    std::string status;
+    const int result = processor.readAztecPhoto(&image, status);
+    return reading(result, status, processor.getMessage());
+}
+
+std::vector<unsigned char> grayToRgb(const std::vector<unsigned char>& pixels) {
+    std::vector<unsigned char> rgb;
+    rgb.reserve(pixels.size() * 3);
+    for (unsigned char v : pixels) rgb.insert(rgb.end(), {v, v, v});
+    return rgb;
+}
+
+std::string runDesk(const DeskCase& c) {
+    vorlix_test::ModuleMatrix symbol;
+    if (c.symbology == 1) symbol = vorlix_test::encodeAztec(c.payload, c.size);
+    else if (c.symbology == 2) symbol = vorlix_test::encodeSymbology(vorlix_test::symbologyQr(), c.payload);
+    else if (c.symbology == 3) symbol = vorlix_test::encodeSymbology(vorlix_test::symbologyDataMatrix(), c.payload);
+    if (c.symbology != 0 && symbol.empty()) return "not encoded";
+    const vorlix_test::DeskPhoto p = vorlix_test::makeDeskPhoto(
+        c.width, c.height, c.symbology == 0 ? nullptr : &symbol, c.module, c.cx, c.cy, c.seed, c.angle);
+    return readPhoto(p.rgb, p.width, p.height);
+}
+
 std::string run(const Job& j) {
     try {
+        if (j.part == "desk") return runDesk(kDeskCases[j.number]);
         if (j.part == "sweep") {
             const roundtrip::Frame f = roundtrip::render(j.sweepCase);
             if (!f.encoded) return "not encoded";
@@ -94,14 +152,15 @@ std::string run(const Job& j) {
         }
         const vorlix_eval::EvalCorpus corpus(j.seed);
         const vorlix_eval::Frame f = corpus.makeFrame(j.category, j.index);
+        if (j.part == "photo") return readPhoto(grayToRgb(f.pixels), f.width, f.height);
         return j.part == "rgb" ? readColour(f.pixels, f.width, f.height) : readGray(f.pixels, f.width, f.height);
     } catch (const std::exception& e) {
         return std::string("exception ") + e.what();
     }
 }
 
-std::string label(const Job& j, size_t sweepNumber) {
-    if (j.part == "sweep") return "sweep " + std::to_string(sweepNumber);
+std::string label(const Job& j) {
+    if (j.part == "sweep" || j.part == "desk") return j.part + " " + std::to_string(j.number);
     return j.part + " " + std::to_string(j.seed) + " " + std::to_string(j.goldenCategory) + " " + std::to_string(j.index);
 }
 
@@ -113,17 +172,17 @@ int main(int argc, char** argv) {
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string a = argv[i], v = argv[i + 1];
         if (a == "--threads") threads = std::max(1, std::atoi(v.c_str()));
-        else if (a == "--part" && (v == "eval" || v == "rgb" || v == "sweep")) parts.push_back(v);
+        else if (a == "--part" && (v == "eval" || v == "rgb" || v == "sweep" || v == "photo" || v == "desk")) parts.push_back(v);
         else {
-            std::cerr << "usage: vorlix-golden [--threads N] [--part eval|rgb|sweep]...\n";
+            std::cerr << "usage: vorlix-golden [--threads N] [--part eval|rgb|sweep|photo|desk]...\n";
             return 2;
         }
     }
     if (argc % 2 == 0) {
-        std::cerr << "usage: vorlix-golden [--threads N] [--part eval|rgb|sweep]...\n";
+        std::cerr << "usage: vorlix-golden [--threads N] [--part eval|rgb|sweep|photo|desk]...\n";
         return 2;
     }
-    if (parts.empty()) parts = {"eval", "rgb", "sweep"};
+    if (parts.empty()) parts = {"eval", "rgb", "sweep", "photo", "desk"};
     const auto wanted = [&](const char* p) { return std::find(parts.begin(), parts.end(), p) != parts.end(); };
 
     // The categories by name, as the golden file was first written: a category
@@ -144,7 +203,6 @@ int main(int argc, char** argv) {
     }
     constexpr int perCategory = 72;  // vorlix-eval's default: every symbol size twice
     std::vector<Job> jobs;
-    std::vector<size_t> sweepNumbers;
     for (const char* part : {"eval", "rgb"}) {
         if (!wanted(part)) continue;
         for (uint64_t seed : {1ull, 2ull})
@@ -158,7 +216,6 @@ int main(int argc, char** argv) {
                     j.goldenCategory = static_cast<int>(g);
                     j.index = i;
                     jobs.push_back(j);
-                    sweepNumbers.push_back(0);
                 }
     }
     if (wanted("sweep")) {
@@ -167,10 +224,28 @@ int main(int argc, char** argv) {
             Job j;
             j.part = "sweep";
             j.sweepCase = cases[n];
+            j.number = n;
             jobs.push_back(j);
-            sweepNumbers.push_back(n);
         }
     }
+    if (wanted("photo"))
+        for (size_t g = 0; g < categories.size(); ++g)
+            for (int i = 0; i < perCategory; i += 9) {
+                Job j;
+                j.part = "photo";
+                j.seed = 1;
+                j.category = categories[g];
+                j.goldenCategory = static_cast<int>(g);
+                j.index = i;
+                jobs.push_back(j);
+            }
+    if (wanted("desk"))
+        for (size_t n = 0; n < sizeof kDeskCases / sizeof kDeskCases[0]; ++n) {
+            Job j;
+            j.part = "desk";
+            j.number = n;
+            jobs.push_back(j);
+        }
 
     std::vector<std::string> lines(jobs.size());
     std::atomic<size_t> next{0};
@@ -181,6 +256,6 @@ int main(int argc, char** argv) {
     for (int t = 1; t < threads; ++t) pool.emplace_back(work);
     work();
     for (auto& t : pool) t.join();
-    for (size_t i = 0; i < jobs.size(); ++i) std::cout << label(jobs[i], sweepNumbers[i]) << " " << lines[i] << "\n";
+    for (size_t i = 0; i < jobs.size(); ++i) std::cout << label(jobs[i]) << " " << lines[i] << "\n";
     return 0;
 }
