@@ -27,11 +27,21 @@ public:
     ImageProcessor(const ImageProcessor&) = delete;
     ImageProcessor& operator=(const ImageProcessor&) = delete;
 
-    // Gray camera frame (borrowed). Exceptions of the stages pass through.
+    // Exceptions. Every call may raise std::bad_alloc when memory runs out.
+    // The colour calls raise std::invalid_argument for a null image, or
+    // one of more than 2^31 - 1 pixels (the sizes in its text); the gray
+    // call takes a null image as an empty one. The gray camera call lets
+    // the stages' exceptions pass (all std::exception: std::out_of_range,
+    // std::invalid_argument, the Reed-Solomon exceptions, a bare
+    // std::exception for a mode message that does not decode); the reader
+    // facade turns them into an empty result.
+
+    // Gray camera frame (borrowed).
     int readAztecCamera(Image::GrayBuf* image, std::string& status);
     // Colour camera frame (borrowed): gray conversion, then the gray path.
     int readAztecCamera(Image::RGBBuf* image, std::string& status);
-    // Whole photograph (borrowed): candidate search and enlarged crops.
+    // Whole photograph (borrowed): candidate search and enlarged crops,
+    // within a budget of enlarged pixels per call.
     int readAztecPhoto(Image::RGBBuf* image, std::string& status);
     // New message bytes (caller deletes) or nullptr; `found` tells whether a
     // bullseye was seen. The image is borrowed.
@@ -51,7 +61,8 @@ private:
     std::string _subtype2string(const AztecSubtype& s);
     std::string _rot2string(const Rotation& r);
     std::string _mirror2string(bool mirrored);
-    void _scaleSearch(Image::GrayBuf* crop, std::string& note, int& readCount, bool& sawBullseye);
+    void _scaleSearch(Image::GrayBuf* crop, std::string& note, int& readCount, bool& sawBullseye,
+                      long long& pixelBudget);
 
     int maxSide = 4000;
     std::unique_ptr<BarCodeFinder> finder;

@@ -3,6 +3,7 @@
 #include <iostream>
 #include <new>
 #include <stdexcept>
+#include <vector>
 
 #include "core/barcode/BarCodeFinder.h"
 #include "core/barcode/CandidateList.h"
@@ -17,6 +18,10 @@ namespace {
 constexpr float kFirstScale = 4.0f;
 constexpr float kScaleStep = 0.05f;
 constexpr float kLastScale = 1.0f;
+// enlarged modules beyond this many pixels have not been seen to read
+constexpr double kLargestReadModule = 16.0;
+// enlarged pixels one photograph may cost, about a third of a second of one core
+constexpr long long kEnlargedPixelBudget = 24ll << 20;
 
 }  // namespace
 
@@ -42,6 +47,7 @@ int ImageProcessor::readAztecPhoto(Image::RGBBuf* image, std::string& status) {
     std::string note;
     int readCount = 0;
     int bullseyeCount = 0;
+    long long pixelBudget = kEnlargedPixelBudget;
     for (const Math::PointI& p : *positions) {
         bool found = false;
         std::unique_ptr<Image::GrayBuf> crop;
@@ -67,7 +73,7 @@ int ImageProcessor::readAztecPhoto(Image::RGBBuf* image, std::string& status) {
             }
         }
         bool sawBullseye = false;
-        if (crop && crop->isValid()) _scaleSearch(crop.get(), note, readCount, sawBullseye);
+        if (crop && crop->isValid()) _scaleSearch(crop.get(), note, readCount, sawBullseye, pixelBudget);
         if (found) break;
         if (sawBullseye) ++bullseyeCount;
     }
@@ -86,19 +92,33 @@ int ImageProcessor::readAztecPhoto(Image::RGBBuf* image, std::string& status) {
 }
 
 // Re-reads the crop enlarged from 4x down to 1x in steps of 0.05, in single
-// precision as the notes show it (3.450001 from the twelfth scale on). One
-// enlargement serves every scale: its storage only grows, and the largest
-// scale that fits comes first, so it is allocated once.
+// precision as the notes show it (3.450001 from the twelfth scale on), and
+// reports the largest scale that reads. A crop is 100 module widths wide, so
+// its module size is known: enlargements with modules of more than
+// kLargestReadModule pixels have not been seen to read, so they come only
+// after the others found no bullseye at all (they may still show one), from
+// the smallest up. Every enlargement counts against the call's pixel budget.
 void ImageProcessor::_scaleSearch(Image::GrayBuf* crop, std::string& note, int& readCount,
-                                  bool& sawBullseye) {
-    Image::GrayBuf enlargement;
+                                  bool& sawBullseye, long long& pixelBudget) {
+    const double module = crop->getWidth() / 100.0;
+    std::vector<float> inBand, beyond;
     for (float scale = kFirstScale; scale >= kLastScale; scale -= kScaleStep) {
         const float fw = static_cast<float>(crop->getWidth()) * scale;
         const float fh = static_cast<float>(crop->getHeight()) * scale;
         if (!Math::Basic::fitsInt(fw) || !Math::Basic::fitsInt(fh)) continue;
-        const int w = Math::Basic::truncToInt(fw);
-        const int h = Math::Basic::truncToInt(fh);
-        if (w > maxSide || h > maxSide) continue;
+        if (Math::Basic::truncToInt(fw) > maxSide || Math::Basic::truncToInt(fh) > maxSide) continue;
+        (module * scale <= kLargestReadModule ? inBand : beyond).push_back(scale);
+    }
+    Image::GrayBuf enlargement;
+    const auto tryScale = [&](float scale) {
+        const int w = Math::Basic::truncToInt(static_cast<float>(crop->getWidth()) * scale);
+        const int h = Math::Basic::truncToInt(static_cast<float>(crop->getHeight()) * scale);
+        const long long pixels = static_cast<long long>(w) * h;
+        if (pixels > pixelBudget) {
+            pixelBudget = 0;
+            return false;
+        }
+        pixelBudget -= pixels;
         try {
             enlargement.setSize(w, h);
             enlargement.resampleBinaryImage(crop);
@@ -110,13 +130,19 @@ void ImageProcessor::_scaleSearch(Image::GrayBuf* crop, std::string& note, int& 
                 message.swap(read);
                 note.swap(text);
                 ++readCount;
-                return;
+                return true;
             }
             if (found) sawBullseye = true;
         } catch (const std::bad_alloc& e) {
             std::cout << "bad_alloc caught: " << e.what() << "\n";
         }
-    }
+        return false;
+    };
+    for (float scale : inBand)
+        if (pixelBudget <= 0 || tryScale(scale)) return;
+    // the smallest of these first: they are the cheapest and the nearest to reading
+    for (auto scale = beyond.rbegin(); scale != beyond.rend(); ++scale)
+        if (sawBullseye || pixelBudget <= 0 || tryScale(*scale)) return;
 }
 
 std::vector<unsigned char>* ImageProcessor::readAztecSymbol(Image::GrayBuf* image, bool& found) {
