@@ -23,9 +23,13 @@ public:
     virtual ~ZelBarcodeReader() {}
 
     // The message of the symbol nearest the frame centre, its bytes one char
-    // each; empty when nothing was read. A frame shorter than width * height
-    // raises std::invalid_argument; a width or height of 0 or less gives an
-    // empty result.
+    // each; empty when nothing was read. A width or height of 0 or less gives
+    // an empty result. Raises only these, before any reading starts:
+    //   std::invalid_argument  a frame shorter than width * height, or a
+    //                          frame of more than 2^31 - 1 pixels (the sizes
+    //                          are in the text);
+    //   std::bad_alloc         no memory for the reader's copy of the frame.
+    // Whatever goes wrong later while reading gives an empty result.
     virtual std::string recognize(const std::vector<unsigned char>& frame, int width, int height) = 0;
     // The same message as bytes.
     virtual std::vector<unsigned char> recognizeRawData(const std::vector<unsigned char>& frame,

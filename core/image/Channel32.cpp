@@ -2,6 +2,8 @@
 
 #include <climits>
 #include <cstring>
+#include <stdexcept>
+#include <string>
 
 namespace AztecCore {
 namespace Image {
@@ -19,7 +21,10 @@ void Channel32::setSize(int width, int height) {
     if (width > 0 && height > 0) {
         const long long needed = static_cast<long long>(width) * height;
         // cell indexes are ints: refuse planes they cannot address
-        if (needed > INT_MAX) throw std::length_error("Channel32: width x height too large");
+        if (needed > INT_MAX)
+            throw std::invalid_argument("Channel32: " + std::to_string(width) + " x " + std::to_string(height) +
+                                        " pixels, more than the " + std::to_string(INT_MAX) +
+                                        " an image may hold");
         if (cells->size() < static_cast<size_t>(needed)) cells->resize(static_cast<size_t>(needed), 0);
         refreshView();
     }

@@ -23,7 +23,9 @@ public:
     Channel32& operator=(const Channel32&) = delete;
 
     // Enlarges the storage to width * height cells (new cells 0) when it is
-    // smaller; never shrinks. stride becomes width.
+    // smaller; never shrinks. stride becomes width. More than INT_MAX cells
+    // raise std::invalid_argument (the sizes in its text), std::bad_alloc
+    // when memory runs out.
     void setSize(int width, int height);
 
     unsigned int get(int x, int y) const { return cell(static_cast<long long>(x) + static_cast<long long>(y) * stride); }

@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <stdexcept>
+#include <string>
 
 namespace AztecCore {
 namespace Image {
@@ -11,7 +12,10 @@ size_t planeCells(int width, int height) {
     if (width <= 0 || height <= 0) return 0;
     const long long n = static_cast<long long>(width) * height;
     // linear indexes are ints, as in the gray plane
-    if (n > INT_MAX) throw std::length_error("Channel8: width x height too large");
+    if (n > INT_MAX)
+        throw std::invalid_argument("Channel8: " + std::to_string(width) + " x " + std::to_string(height) +
+                                    " pixels, more than the " + std::to_string(INT_MAX) +
+                                    " an image may hold");
     return static_cast<size_t>(n);
 }
 

@@ -10,6 +10,7 @@ namespace Image {
 
 class Channel8 {
 public:
+    // std::invalid_argument (the sizes in its text) beyond INT_MAX cells
     Channel8(int width, int height);
     ~Channel8();
     Channel8(const Channel8&) = delete;

@@ -27,7 +27,8 @@ public:
     GrayBuf();                                // empty: 0 x 0
     explicit GrayBuf(const GrayBuf* other);   // deep copy
     // Image of the first width * height bytes of a row-major frame without
-    // padding. std::invalid_argument when the frame holds fewer bytes; a
+    // padding. std::invalid_argument when the frame holds fewer bytes or
+    // more than INT_MAX pixels are asked for (the sizes in its text); a
     // negative width or height gives an empty image.
     GrayBuf(const std::vector<unsigned char>& frame, int width, int height);
     // The same from a pointer the caller vouches for (width * height bytes);
@@ -39,6 +40,7 @@ public:
 
     // Cells keep their linear positions (content re-wraps with the new
     // width); new cells are 0. Call clear() for a clean image.
+    // std::invalid_argument beyond INT_MAX pixels.
     void setSize(int w, int h);
 
     unsigned int get(int x, int y) const {

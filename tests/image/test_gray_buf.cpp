@@ -78,6 +78,29 @@ TEST(GrayBuf, ShortFrameIsRefusedWithBothSizes) {
     EXPECT_THROW(GrayBuf(static_cast<const unsigned char*>(nullptr), 2, 2), std::invalid_argument);
 }
 
+// Sizes whose pixel count passes 2^31 - 1 are refused before any byte is
+// read or allocated, with both sizes in the text; the largest count that
+// fits is the edge.
+TEST(GrayBuf, FrameTooLargeIsRefusedWithItsSizes) {
+    const unsigned char pixel = 0;
+    const struct {
+        int width, height;
+    } cases[] = {{46341, 46341}, {2147483647, 2}, {2, 1073741824}, {65536, 32768}};
+    for (const auto& c : cases) {
+        const std::string w = std::to_string(c.width), h = std::to_string(c.height);
+        try {
+            GrayBuf img(&pixel, c.width, c.height);
+            ADD_FAILURE() << w << " x " << h << " accepted";
+        } catch (const std::invalid_argument& e) {
+            const std::string text = e.what();
+            EXPECT_NE(text.find(w + " x " + h), std::string::npos) << text;
+        }
+        GrayBuf resized;
+        EXPECT_THROW(resized.setSize(c.width, c.height), std::invalid_argument) << w << " x " << h;
+        EXPECT_EQ(resized.getWidth(), 0);
+    }
+}
+
 TEST(GrayBuf, NegativeOrZeroSizesGiveEmptyImages) {
     const std::vector<unsigned char> none;
     for (auto wh : {std::pair<int, int>{-3, 4}, {4, -3}, {0, 5}, {-1, -1}, {0, 0}}) {

@@ -29,6 +29,7 @@ TEST(Channel8, AccessIsCheckedAgainstTheStorage) {
     EXPECT_THROW(c.rowPut(0, 1), std::out_of_range);
     Channel8 empty(-4, 7);
     EXPECT_THROW(empty.get(0, 0), std::out_of_range);
+    EXPECT_THROW(Channel8(65536, 32768), std::invalid_argument);  // 2^31 cells
 }
 
 // gray = (R * 2125 + G * 7154 + B * 721) / 10000, truncated
