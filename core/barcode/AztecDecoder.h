@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/barcode/BarCode.h"
+#include "core/barcode/FailedDataReads.h"
 #include "core/common/BitCyclicArray.h"
 
 namespace AztecCore {
@@ -23,9 +24,11 @@ public:
     static void correctAztecMode(Common::BitCyclicArray* bits, bool compact);
 
     // Module grid [x][y] of the whole symbol (borrowed). New message bytes
-    // (caller deletes) or nullptr.
+    // (caller deletes) or nullptr. With `failed` (borrowed), a codeword
+    // sequence it holds is not corrected again, and one that fails is added.
     static std::vector<unsigned char>* readModules(BarCode* record,
-                                                   std::vector<std::vector<bool>*>* grid);
+                                                   std::vector<std::vector<bool>*>* grid,
+                                                   FailedDataReads* failed = nullptr);
     // The C_b codeword bits that readModules corrects, read from the grid
     // [x][y] (borrowed); nullptr when the record has no codewords. A grid of
     // another size than the record's raises std::out_of_range.

@@ -104,21 +104,25 @@ std::unique_ptr<Common::BitCyclicArray> AztecDecoder::codewordSequence(
 }
 
 std::vector<unsigned char>* AztecDecoder::readModules(BarCode* record,
-                                                      std::vector<std::vector<bool>*>* grid) {
+                                                      std::vector<std::vector<bool>*>* grid,
+                                                      FailedDataReads* failed) {
     if (!record || !grid) return nullptr;
     const std::unique_ptr<Common::BitCyclicArray> sequence = codewordSequence(*record, *grid);
     if (!sequence) return nullptr;
-
-    std::unique_ptr<Common::BitCyclicArray> data;
-    try {
-        data.reset(correctAztecData(sequence.get(), record, bugCounter));
-    } catch (const Aztec::ReedSolomon::ReedSolomonException&) {
-        return nullptr;
-    } catch (const Aztec::ReedSolomon::IllegalSymbolException&) {
-        return nullptr;
+    std::unique_ptr<FailedDataReads::Key> key;
+    if (failed) {
+        key = std::make_unique<FailedDataReads::Key>(FailedDataReads::keyOf(*record, *sequence));
+        if (failed->contains(*key)) return nullptr;
     }
-    if (!data || data->length() < 1) return nullptr;
-    return translateFromBinaryStream(data.get());
+    std::unique_ptr<std::vector<unsigned char>> bytes;
+    try {
+        std::unique_ptr<Common::BitCyclicArray> data(correctAztecData(sequence.get(), record, bugCounter));
+        if (data && data->length() >= 1) bytes.reset(translateFromBinaryStream(data.get()));
+    } catch (const Aztec::ReedSolomon::ReedSolomonException&) {
+    } catch (const Aztec::ReedSolomon::IllegalSymbolException&) {
+    }
+    if (!bytes && failed) failed->add(std::move(*key));
+    return bytes.release();
 }
 
 }  // namespace Barcode

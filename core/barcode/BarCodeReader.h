@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "core/barcode/BarCode.h"
+#include "core/barcode/FailedDataReads.h"
 #include "core/common/BitCyclicArray.h"
 #include "core/image/GrayBuf.h"
 #include "core/math/PointF.h"
@@ -129,8 +130,10 @@ public:
     // bit grid or the message bytes; `symbolImage` for inspection only.
     using ModuleGrid = std::vector<std::vector<unsigned int>*>;
     using BitGrid = std::vector<std::vector<bool>*>;
-    // New message bytes (caller deletes) or nullptr.
-    std::vector<unsigned char>* readModules(BarCode* record);
+    // New message bytes (caller deletes) or nullptr. With `failed`
+    // (borrowed), codeword sequences that failed before are not corrected
+    // again (see FailedDataReads).
+    std::vector<unsigned char>* readModules(BarCode* record, FailedDataReads* failed = nullptr);
     // New bit grid [x][y] (caller deletes it and its rows) or nullptr.
     BitGrid* readBitGrid(BarCode* record);
     void readDataFromGridCell(BarCode* record, int i, int j, ModuleGrid* grid, int x0, int y0);

@@ -56,9 +56,9 @@ void moduleWindow(int i, int size, int& lo, int& hi) {
 
 }  // namespace
 
-std::vector<unsigned char>* BarCodeReader::readModules(BarCode* record) {
+std::vector<unsigned char>* BarCodeReader::readModules(BarCode* record, FailedDataReads* failed) {
     BitGridGuard bits(readBitGrid(record));
-    return AztecDecoder::readModules(record, bits.grid);
+    return AztecDecoder::readModules(record, bits.grid, failed);
 }
 
 BarCodeReader::BitGrid* BarCodeReader::readBitGrid(BarCode* record) {

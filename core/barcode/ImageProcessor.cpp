@@ -45,10 +45,11 @@ int ImageProcessor::readAztecCamera(Image::GrayBuf* image, std::string& status) 
     // the axis first grid nodes, diagonal first: a retry then measures the
     // grid from the other four nodes.
     int fullRangeReads = 0;
+    FailedDataReads failedReads;
     const auto readData = [&](BarCode* r) {
         if (r->subtype != AztecCompact)
             r->gridStart = fullRangeReads++ % 2 == 0 ? GridStart::DiagonalNodes : GridStart::AxisNodes;
-        return engine->readModules(r);
+        return engine->readModules(r, &failedReads);
     };
     std::unique_ptr<std::vector<unsigned char>> bytes;
     if (found) bytes.reset(readData(record));

@@ -150,3 +150,60 @@ TEST(DecoderLayers, BadGrids) {
 }
 
 }  // namespace
+
+// A failed correction is remembered for its exact bits and mode message
+// only: other bits of the same symbol still read, and reads that succeed
+// are not remembered.
+TEST(DecoderLayers, FailedReadsSkipOnlyTheBitsThatFailed) {
+    const std::string payload = "REMEMBERED FAILURES";
+    const ModuleMatrix m = vorlix_test::encodeAztec(payload, 2);
+    ASSERT_FALSE(m.empty());
+    const decoder_test::Decoded clean = decodeMatrix(m);
+    ASSERT_TRUE(clean.dataRead);
+    std::vector<std::pair<int, int>> outerRing;  // every module of the outer layer pair
+    for (int i = 0; i < m.width; ++i)
+        for (int d : {0, 1}) {
+            outerRing.push_back({i, d});
+            outerRing.push_back({i, m.height - 1 - d});
+        }
+    struct Grid {
+        std::vector<std::vector<bool>> columns;
+        std::vector<std::vector<bool>*> pointers;
+    };
+    const auto gridOf = [](const ModuleMatrix& s) {
+        auto g = std::make_unique<Grid>();
+        g->columns.assign(static_cast<size_t>(s.width), std::vector<bool>(static_cast<size_t>(s.height)));
+        for (int x = 0; x < s.width; ++x)
+            for (int y = 0; y < s.height; ++y) g->columns[x][y] = s.at(x, y);
+        for (auto& c : g->columns) g->pointers.push_back(&c);
+        return g;
+    };
+    const auto read = [&](const ModuleMatrix& s, AztecCore::Barcode::FailedDataReads* failed) {
+        AztecCore::Barcode::BarCode record = clean.record;
+        auto g = gridOf(s);
+        std::unique_ptr<std::vector<unsigned char>> bytes(
+            AztecCore::Barcode::AztecDecoder::readModules(&record, &g->pointers, failed));
+        return bytes ? std::string(bytes->begin(), bytes->end()) : std::string("<none>");
+    };
+    const ModuleMatrix ruined = flipped(m, outerRing);
+    const ModuleMatrix scratched = flipped(m, {{2, 0}});
+    ASSERT_EQ(read(ruined, nullptr), "<none>");
+    AztecCore::Barcode::FailedDataReads failed;
+    const struct {
+        const char* what;
+        const ModuleMatrix* symbol;
+        std::string expected;
+    } steps[] = {
+        {"first failure", &ruined, "<none>"},    {"clean after a failure", &m, payload},
+        {"scratched", &scratched, payload},      {"the failure again", &ruined, "<none>"},
+        {"clean once more", &m, payload},
+    };
+    for (const auto& s : steps) EXPECT_EQ(read(*s.symbol, &failed), s.expected) << s.what;
+    AztecCore::Barcode::BarCode unlike = clean.record;
+    unlike.dataCodewords -= 1;  // another mode message over the same bits
+    auto g = gridOf(ruined);
+    EXPECT_FALSE(failed.contains(AztecCore::Barcode::FailedDataReads::keyOf(
+        unlike, *AztecCore::Barcode::AztecDecoder::codewordSequence(unlike, g->pointers))));
+    EXPECT_TRUE(failed.contains(AztecCore::Barcode::FailedDataReads::keyOf(
+        clean.record, *AztecCore::Barcode::AztecDecoder::codewordSequence(clean.record, g->pointers))));
+}

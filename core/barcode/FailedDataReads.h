@@ -1,0 +1,36 @@
+// Codeword sequences of one frame whose correction failed, with the mode
+// message they were read under. The correction of the same bits under the
+// same mode message fails again, so a retry that samples the same bits can
+// skip it: a symbol whose data does not read costs one correction per
+// distinct sampling instead of one per attempt.
+#pragma once
+
+#include <utility>
+#include <vector>
+
+#include "core/barcode/BarCode.h"
+#include "core/common/BitCyclicArray.h"
+
+namespace AztecCore {
+namespace Barcode {
+
+class FailedDataReads {
+public:
+    struct Key {
+        AztecSubtype subtype;
+        int layers, dataCodewords;
+        std::vector<bool> bits;
+        bool operator==(const Key& other) const;
+    };
+    // the sequence as the correction would see it, before it corrects in place
+    static Key keyOf(const BarCode& record, const Common::BitCyclicArray& sequence);
+
+    bool contains(const Key& key) const;
+    void add(Key key) { keys.push_back(std::move(key)); }
+
+private:
+    std::vector<Key> keys;
+};
+
+}  // namespace Barcode
+}  // namespace AztecCore
