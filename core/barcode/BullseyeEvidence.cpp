@@ -16,6 +16,10 @@ constexpr int rowStep = 2;       // a centre module is at least this tall
 constexpr int innerRuns = 7;     // centre run and three on each side
 constexpr double minRun = 2.5;   // narrower rings are left to the earlier passes
 constexpr double maxRun = 60.0;
+// Row hits and lines read across them, at most, per frame: a periodic
+// texture hits all over every row, a frame with symbols far fewer times.
+constexpr int maxRowHits = 20000;
+constexpr int maxLineChecks = 400;
 constexpr int minContrast = 10;  // faint symbols have 20 levels; noise between rings does not
 
 struct Run {
@@ -148,18 +152,22 @@ std::vector<BullseyeCandidate> BullseyeEvidence::find(const Image::GrayBuf& fram
     std::vector<uint8_t> line(static_cast<size_t>(W));
     std::vector<Run> runs;
     Scratch scratch;
-    for (int y = rowStep / 2; y < H; y += rowStep) {
+    int lineChecks = 0, rowHits = 0;
+    for (int y = rowStep / 2; y < H && lineChecks <= maxLineChecks && rowHits <= maxRowHits; y += rowStep) {
         plane.selectRow(y);
         for (int x = 0; x < W; ++x) line[static_cast<size_t>(x)] = static_cast<uint8_t>(plane.rowGet(x));
         runsOf(line, W, runs);
         for (size_t i = 4; i + 4 < runs.size(); ++i) {
             double width = 0;
-            if (!ringsAround(runs, i, width) || contrastOf(runs, i) < minContrast) continue;
+            if (!ringsAround(runs, i, width)) continue;
+            if (++rowHits > maxRowHits) break;
+            if (contrastOf(runs, i) < minContrast) continue;
             const int x = runs[i].start + runs[i].length / 2;
             const bool dark = runs[i].dark;
             if (!alternatesAcross(plane, H, x, y, width, dark, levelBetween(runs, i))) continue;
             // the column through the centre run, then both diagonals through
             // the centre it gives, must show the same rings
+            if (++lineChecks > maxLineChecks) break;
             int dyCentre = 0, unused = 0;
             if (!ringsAlong(plane, W, H, x, y, 0, 1, width, dark, scratch, dyCentre)) continue;
             const int cy = y + dyCentre;
