@@ -1,12 +1,23 @@
 // Time and peak heap of one call per frame, beside the time of one memcpy of
-// the same frame measured in the same run: recognize on gray frames, and the
-// colour camera path (RGB load, then readAztecCamera) on the same frames in
-// colour.
+// the same frame measured in the same run:
+//  - recognize on gray frames holding one symbol (compact, 5 and 20 layers),
+//    and on a light frame of fine pseudo-random texture (the cheapest kind of
+//    frame without a symbol);
+//  - recognize on the frames without an Aztec symbol that vorlix-eval draws
+//    (noise, gradients and rings, text clutter, bullseye decoys, QR Code,
+//    Data Matrix), as a mix of all six kinds and kind by kind: mean, 95th
+//    percentile and slowest frame;
+//  - the colour camera path (RGB load, then readAztecCamera) on colour
+//    versions of the same frames.
+// One reader serves every call of a case, as in an app. Run one core, e.g.
+//   taskset -c 3 build/plain/bench/bench_recognize --benchmark_filter=empty
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -16,25 +27,36 @@
 #include "reader/ZelBarcodeReader.h"
 #include "tests/support/FrameRenderer.h"
 #include "tests/support/ZintSymbol.h"
+#include "tools/EvalCorpus.h"
 
 namespace {
 
 using namespace vorlix_test;
+using Clock = std::chrono::steady_clock;
+
+double micros(Clock::time_point t0, Clock::time_point t1) {
+    return std::chrono::duration<double, std::micro>(t1 - t0).count();
+}
 
 double memcpyMicros(const std::vector<uint8_t>& frame) {
     std::vector<uint8_t> dst(frame.size());
     const int reps = 200;
-    auto t0 = std::chrono::steady_clock::now();
+    auto t0 = Clock::now();
     for (int i = 0; i < reps; ++i) {
         std::memcpy(dst.data(), frame.data(), frame.size());
         benchmark::DoNotOptimize(dst.data());
         benchmark::ClobberMemory();
     }
-    auto t1 = std::chrono::steady_clock::now();
-    return std::chrono::duration<double, std::micro>(t1 - t0).count() / reps;
+    return micros(t0, Clock::now()) / reps;
 }
 
-// size 0: no symbol (a light frame with some texture)
+long minorFaults() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_minflt;
+}
+
+// size 0: no symbol, a light frame of fine pseudo-random texture (gray 180..211)
 std::vector<uint8_t> makeFrame(int width, int height, int size, double moduleSize) {
     if (size == 0) {
         std::vector<uint8_t> f(static_cast<size_t>(width) * height);
@@ -60,24 +82,27 @@ std::vector<uint8_t> makeFrame(int width, int height, int size, double moduleSiz
 }
 
 // Times `call` per iteration and reports it beside one memcpy of `frame`,
-// with the most heap bytes one call held live.
+// with the most heap bytes one call held live and the page faults per call.
 template <class Call>
 void measure(benchmark::State& state, const std::vector<uint8_t>& frame, Call call) {
     long long peak = 0;
-    auto t0 = std::chrono::steady_clock::now();
+    const long faults0 = minorFaults();
+    auto t0 = Clock::now();
     for (auto _ : state) {
         vorlix_bench::HeapPeak heap;
         call();
         peak = std::max(peak, heap.bytes());
     }
-    auto t1 = std::chrono::steady_clock::now();
-    const double perFrame =
-        std::chrono::duration<double, std::micro>(t1 - t0).count() / static_cast<double>(state.iterations());
+    auto t1 = Clock::now();
+    const double iterations = static_cast<double>(state.iterations());
+    const double perFrame = micros(t0, t1) / iterations;
+    const double faults = static_cast<double>(minorFaults() - faults0) / iterations;
     const double copy = memcpyMicros(frame);
     state.counters["frame_us"] = perFrame;
     state.counters["memcpy_us"] = copy;
     state.counters["ratio"] = perFrame / copy;
     state.counters["peak_heap_KiB"] = static_cast<double>(peak) / 1024;
+    state.counters["faults"] = faults;
 }
 
 void BM_recognize(benchmark::State& state, int width, int height, int size, double moduleSize) {
@@ -91,6 +116,90 @@ void BM_recognize(benchmark::State& state, int width, int height, int size, doub
     measure(state, frame, [&] { benchmark::DoNotOptimize(reader->recognize(frame, width, height)); });
     state.counters["bytes"] = static_cast<double>(text.size());
 }
+
+// ---- frames without an Aztec symbol, as vorlix-eval draws them -----------
+
+constexpr uint64_t kCorpusSeed = 3;  // not a seed of the golden readings
+constexpr int kFramesPerKind = 12;
+
+// The first kFramesPerKind frames of one no-symbol category that come out
+// width x height (the corpus picks sizes itself).
+const std::vector<vorlix_eval::Frame>& emptyFrames(int category, int width, int height) {
+    static std::map<std::vector<int>, std::vector<vorlix_eval::Frame>> cache;
+    std::vector<vorlix_eval::Frame>& frames = cache[{category, width, height}];
+    if (!frames.empty()) return frames;
+    const vorlix_eval::EvalCorpus corpus(kCorpusSeed);
+    for (int i = 0; static_cast<int>(frames.size()) < kFramesPerKind && i < 40 * kFramesPerKind; ++i) {
+        vorlix_eval::Frame f = corpus.makeFrame(category, i);
+        if (f.width == width && f.height == height) frames.push_back(std::move(f));
+    }
+    return frames;
+}
+
+std::vector<int> emptyCategories() {
+    std::vector<int> out;
+    for (int c = 0; c < static_cast<int>(vorlix_eval::EvalCorpus::categories().size()); ++c)
+        if (!vorlix_eval::EvalCorpus::hasAztec(c)) out.push_back(c);
+    return out;
+}
+
+// One iteration reads every frame once. Each frame's time is its median over
+// the iterations; mean_us, p95_us and max_us are taken over the frames.
+void timeFrameSet(benchmark::State& state, const std::vector<const vorlix_eval::Frame*>& frames) {
+    if (frames.empty()) {
+        state.SkipWithError("no frames of that size");
+        return;
+    }
+    auto reader = ZELBarcodeReader::ZelBarcodeReader::create();
+    for (const auto* f : frames)
+        if (!reader->recognizeRawData(f->pixels, f->width, f->height).empty()) {
+            state.SkipWithError("a frame without an Aztec symbol read as one");
+            return;
+        }
+    std::vector<std::vector<double>> times(frames.size());
+    long long peak = 0;
+    const long faults0 = minorFaults();
+    for (auto _ : state) {
+        for (size_t i = 0; i < frames.size(); ++i) {
+            const vorlix_eval::Frame& f = *frames[i];
+            vorlix_bench::HeapPeak heap;
+            const auto t0 = Clock::now();
+            benchmark::DoNotOptimize(reader->recognizeRawData(f.pixels, f.width, f.height));
+            times[i].push_back(micros(t0, Clock::now()));
+            peak = std::max(peak, heap.bytes());
+        }
+    }
+    const double calls = static_cast<double>(state.iterations()) * static_cast<double>(frames.size());
+    std::vector<double> perFrame;
+    for (auto& t : times) {
+        std::sort(t.begin(), t.end());
+        perFrame.push_back(t[t.size() / 2]);
+    }
+    std::sort(perFrame.begin(), perFrame.end());
+    double sum = 0;
+    for (double t : perFrame) sum += t;
+    const double mean = sum / static_cast<double>(perFrame.size());
+    const size_t p95 = std::min(perFrame.size() - 1, (perFrame.size() * 95 + 99) / 100 - 1);
+    const double copy = memcpyMicros(frames[0]->pixels);
+    state.counters["frames"] = static_cast<double>(frames.size());
+    state.counters["mean_us"] = mean;
+    state.counters["p95_us"] = perFrame[p95];
+    state.counters["max_us"] = perFrame.back();
+    state.counters["memcpy_us"] = copy;
+    state.counters["ratio"] = mean / copy;
+    state.counters["peak_heap_KiB"] = static_cast<double>(peak) / 1024;
+    state.counters["faults"] = static_cast<double>(minorFaults() - faults0) / calls;
+}
+
+// category -1: the mix of all six kinds in equal parts
+void BM_empty(benchmark::State& state, int category, int width, int height) {
+    std::vector<const vorlix_eval::Frame*> frames;
+    for (int c : category < 0 ? emptyCategories() : std::vector<int>{category})
+        for (const auto& f : emptyFrames(c, width, height)) frames.push_back(&f);
+    timeFrameSet(state, frames);
+}
+
+// ---- colour camera path ---------------------------------------------------
 
 // The gray frame as a slightly warm colour frame, R, G, B per pixel.
 std::vector<uint8_t> colourFrame(const std::vector<uint8_t>& gray) {
@@ -122,17 +231,36 @@ void BM_camera_rgb(benchmark::State& state, int width, int height, int size, dou
     state.counters["bytes"] = static_cast<double>(bytes);
 }
 
+// Registers the no-symbol cases: the mix at both sizes, then each kind alone.
+int registerEmptyCases() {
+    const std::vector<std::string>& names = vorlix_eval::EvalCorpus::categories();
+    const struct { const char* name; int w, h; } sizes[] = {{"vga", 640, 480}, {"hd", 1280, 720}};
+    for (const auto& s : sizes)
+        benchmark::RegisterBenchmark((std::string("BM_empty/") + s.name + "_mix").c_str(), BM_empty, -1, s.w, s.h)
+            ->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+    for (const auto& s : sizes)
+        for (int c : emptyCategories()) {
+            std::string kind = names[static_cast<size_t>(c)].substr(std::strlen("no symbol: "));
+            std::replace(kind.begin(), kind.end(), ' ', '_');
+            benchmark::RegisterBenchmark((std::string("BM_empty/") + s.name + "_" + kind).c_str(), BM_empty, c,
+                                         s.w, s.h)
+                ->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+        }
+    return 0;
+}
+const int emptyCasesRegistered = registerEmptyCases();
+
 }  // namespace
 
 BENCHMARK_CAPTURE(BM_recognize, vga_compact, 640, 480, 3, 5.0)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_recognize, vga_full5, 640, 480, 9, 5.0)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_recognize, vga_full20, 640, 480, 24, 4.0)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_recognize, vga_none, 640, 480, 0, 0)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_recognize, vga_texture, 640, 480, 0, 0)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_recognize, hd_compact, 1280, 720, 3, 8.0)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_recognize, hd_full5, 1280, 720, 9, 8.0)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_recognize, hd_full20, 1280, 720, 24, 6.0)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_recognize, hd_none, 1280, 720, 0, 0)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_recognize, hd_texture, 1280, 720, 0, 0)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_camera_rgb, vga_full20, 640, 480, 24, 4.0)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_camera_rgb, vga_none, 640, 480, 0, 0)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_camera_rgb, vga_texture, 640, 480, 0, 0)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_camera_rgb, hd_full5, 1280, 720, 9, 8.0)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_camera_rgb, hd_none, 1280, 720, 0, 0)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_camera_rgb, hd_texture, 1280, 720, 0, 0)->Unit(benchmark::kMicrosecond);
