@@ -9,13 +9,15 @@
 //    percentile and slowest frame;
 //  - the colour camera path (RGB load, then readAztecCamera) on colour
 //    versions of the same frames.
-// One reader serves every call of a case, as in an app. Run one core, e.g.
+// One reader serves every call of a case, as in an app. Times are the
+// thread's CPU time, so that other work on a shared machine inflates them
+// less; the memcpy is timed the same way. Run on one core, e.g.
 //   taskset -c 3 build/plain/bench/bench_recognize --benchmark_filter=empty
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
+#include <time.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstring>
 #include <map>
 #include <string>
@@ -32,15 +34,21 @@
 namespace {
 
 using namespace vorlix_test;
-using Clock = std::chrono::steady_clock;
+// CPU time of the calling thread
+struct Clock {
+    using time_point = double;  // microseconds
+    static time_point now() {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
+    }
+};
 
-double micros(Clock::time_point t0, Clock::time_point t1) {
-    return std::chrono::duration<double, std::micro>(t1 - t0).count();
-}
+double micros(Clock::time_point t0, Clock::time_point t1) { return t1 - t0; }
 
 double memcpyMicros(const std::vector<uint8_t>& frame) {
     std::vector<uint8_t> dst(frame.size());
-    const int reps = 200;
+    const int reps = 1000;
     auto t0 = Clock::now();
     for (int i = 0; i < reps; ++i) {
         std::memcpy(dst.data(), frame.data(), frame.size());
