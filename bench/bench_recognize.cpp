@@ -223,10 +223,10 @@ std::vector<uint8_t> colourFrame(const std::vector<uint8_t>& gray) {
 void BM_camera_rgb(benchmark::State& state, int width, int height, int size, double moduleSize) {
     const std::vector<uint8_t> frame = colourFrame(makeFrame(width, height, size, moduleSize));
     AztecCore::Image::RGBBuf image;
+    AztecCore::Barcode::ImageProcessor ip;  // one for every call, as an app keeps it
     std::string status;
     const auto readOnce = [&] {
         image.fromWriteableBitmapRGB(frame, width, height);
-        AztecCore::Barcode::ImageProcessor ip;
         const int result = ip.readAztecCamera(&image, status);
         return result == 0 ? size_t{0} : ip.getMessage().size();
     };

@@ -7,26 +7,54 @@
 #include "core/image/GrayBuf.h"
 
 namespace ZELBarcodeReader {
-namespace {
 
 using AztecCore::Barcode::ImageProcessor;
 using AztecCore::Image::GrayBuf;
 
+struct ZELBarcodeReaderImpl::Worker {
+    ImageProcessor processor;
+    GrayBuf image;
+};
+
+ZELBarcodeReaderImpl::ZELBarcodeReaderImpl() = default;
+ZELBarcodeReaderImpl::~ZELBarcodeReaderImpl() = default;
+
 // Runs one attempt and returns the message bytes, empty on any failure the
-// facade absorbs. Building the processor and the image stays outside the
-// guarded region: those errors (a short frame) reach the caller.
-std::vector<unsigned char> readFrame(const std::vector<unsigned char>& frame, int width, int height) {
-    auto processor = std::make_unique<ImageProcessor>();
-    auto image = std::make_unique<GrayBuf>(frame, width, height);
+// facade absorbs. Loading the image stays outside the guarded region: those
+// errors (a short frame) reach the caller.
+std::vector<unsigned char> ZELBarcodeReaderImpl::readFrame(const std::vector<unsigned char>& frame, int width,
+                                                           int height) {
+    std::unique_ptr<Worker> worker;
+    {
+        const std::lock_guard<std::mutex> hold(idleLock);
+        if (!idle.empty()) {
+            worker = std::move(idle.back());
+            idle.pop_back();
+        }
+    }
+    if (!worker) worker = std::make_unique<Worker>();
+    // handed back however the call ends
+    struct GiveBack {
+        ZELBarcodeReaderImpl& reader;
+        std::unique_ptr<Worker>& worker;
+        ~GiveBack() {
+            try {
+                const std::lock_guard<std::mutex> hold(reader.idleLock);
+                reader.idle.push_back(std::move(worker));
+            } catch (...) {
+                // no room to keep it: it goes, and a later call makes another
+            }
+        }
+    } giveBack{*this, worker};
+
+    worker->image.assign(frame, width, height);
     std::string status;
     try {
-        if (processor->readAztecCamera(image.get(), status) != 0) return processor->getMessage();
+        if (worker->processor.readAztecCamera(&worker->image, status) != 0) return worker->processor.getMessage();
     } catch (const std::exception&) {
     }
     return {};
 }
-
-}  // namespace
 
 std::shared_ptr<ZelBarcodeReader> ZelBarcodeReader::create() {
     return std::make_shared<ZELBarcodeReaderImpl>();

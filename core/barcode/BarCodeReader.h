@@ -40,6 +40,14 @@ public:
     // calcMono: `mono` over the window, from the given thresholds.
     // Takes a private deep copy of the frame (borrowed; need not outlive the call).
     void setGray(Image::GrayBuf* frame);
+    // The same without the copy: the frame must stay alive and unchanged
+    // until the engine is done with it (the caller then calls setGray or
+    // releaseGray, or destroys the engine).
+    void borrowGray(Image::GrayBuf* frame);
+    void releaseGray() { gray.reset(); }
+    // The large buffers of an engine that is done, kept for this one's
+    // four-level image: a new engine given them reads exactly as one without.
+    void adoptBuffers(BarCodeReader& done);
     void calcMonoParamsSimple(std::shared_ptr<Image::GrayBuf> image, int x0, int y0, int x1, int y1,
                               unsigned int& low, unsigned int& middle, unsigned int& high);
     void calcMono(std::shared_ptr<Image::GrayBuf> image, int x0, int y0, int x1, int y1,
@@ -162,6 +170,8 @@ public:
     Math::PointF sampleImagePoint;
     std::shared_ptr<Image::GrayBuf> gray;
     std::shared_ptr<Image::GrayBuf> mono;
+    // storage for `mono` when it is first needed, emptied as a new image
+    std::shared_ptr<Image::GrayBuf> spareMono;
     std::shared_ptr<Image::GrayBuf> labels;
     int64_t fillSumX;  // 64-bit: a large window passes 2^31
     int64_t fillSumY;

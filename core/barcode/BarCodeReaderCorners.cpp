@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <memory>
 
@@ -203,15 +204,22 @@ void BarCodeReader::finetuneBullsEyeCorners(BarCode* record) {
     const FillWindow& fill = record->ringFill;
     const int y0 = std::max(fill.top, 0), y1 = std::min(fill.bottom, mono->getHeight() - 1);
     const int x0 = std::max(fill.left, 0), x1 = std::min(fill.right, mono->getWidth() - 1);
-    for (int y = y0; y <= y1; ++y)
-        for (int x = x0; x <= x1; ++x) {
-            if (mono->get(x, y) != markExtreme) continue;
+    const int stride = mono->channel->getStride();
+    for (int y = y0; x1 >= x0 && y <= y1; ++y) {
+        const unsigned char* row = mono->channel->runPointer(static_cast<long long>(y) * stride + x0, x1 - x0 + 1);
+        const unsigned char* const end = row + (x1 - x0 + 1);
+        // from mark to mark
+        for (const unsigned char* at = row;
+             (at = static_cast<const unsigned char*>(std::memchr(at, markExtreme, static_cast<size_t>(end - at))));
+             ++at) {
+            const int x = x0 + static_cast<int>(at - row);
             const PointF p(x, y);
             // a pixel on a diagonal (side 0) counts with the non-negative side
             const bool s1 = Math::LinearAlgebra::sideOfLine(d1, p) >= 0;
             const bool s2 = Math::LinearAlgebra::sideOfLine(d2, p) >= 0;
             (s1 ? (s2 ? top : right) : (s2 ? left : bottom)).add(x, y);
         }
+    }
 
     const auto steep = [](const Math::Vector& v) { return std::fabs(v.y) > std::fabs(v.x); };
     bottom.byY = steep(direction(k[12], k[11]));

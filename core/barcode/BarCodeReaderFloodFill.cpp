@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 #include <cstdint>
 #include <vector>
 
@@ -62,6 +63,30 @@ void trackExtreme(BarCodeReader& r, int x, int y) {
     }
 }
 
+// One row of the four-level image for the fills: raw cells for the row's
+// pixels, the outside value (light, never a mark) beyond them or for a row
+// off the image.
+class FillRow {
+public:
+    FillRow(Image::GrayBuf& mono, int y) : width(mono.getWidth()) {
+        if (y >= 0 && y < mono.getHeight())
+            cells = mono.channel->runPointer(static_cast<long long>(y) * mono.channel->getStride(), width);
+    }
+    unsigned int at(int x) const {
+        return cells && x >= 0 && x < width ? cells[x] : Image::GrayBuf::outside;
+    }
+    // x on the image, row on the image
+    unsigned int inside(int x) const { return cells[x]; }
+    void mark(int x, unsigned int m) { cells[x] = static_cast<unsigned char>(m); }
+    // cells [a, b) on the image become m
+    void fill(int a, int b, unsigned int m) { std::memset(cells + a, static_cast<int>(m), static_cast<size_t>(b - a)); }
+    bool valid() const { return cells != nullptr; }
+
+private:
+    unsigned char* cells = nullptr;
+    int width;
+};
+
 // One run step of a fill of class C with mark M; Track adds the extreme
 // tracking and the pixel budget.
 template <class C, unsigned int M, bool Track>
@@ -74,44 +99,78 @@ void fillRun(BarCodeReader& r, int x, int y) {
     // beyond it changes nothing else.
     if (y < 0 || y >= h) return;
     x = std::min(std::max(x, -1), w);
-    if (mono.get(x, y) == M) return;
+    FillRow row(mono, y);
+    const FillRow above(mono, y - 1), below(mono, y + 1);
+    if (row.at(x) == M) return;
     const int left = std::max(r.roiLeft, -1);
     const int right = std::min(r.roiRight, w);
 
-    while (x > left && C::of(mono.get(x, y))) --x;
+    while (x > left && C::of(row.at(x))) --x;
     ++x;
 
     bool aboveOpen = true, belowOpen = true;
-    if (C::of(mono.get(x, y - 1))) {
+    if (C::of(above.at(x))) {
         r.floodFillFastAddSeed(x, y - 1);
         aboveOpen = false;
     }
-    if (C::of(mono.get(x, y + 1))) {
+    if (C::of(below.at(x))) {
         r.floodFillFastAddSeed(x, y + 1);
         belowOpen = false;
     }
-    for (; x < right && C::of(mono.get(x, y)); ++x) {
-        mono.set(x, y, M);
-        r.fillSumX += x;
-        r.fillSumY += y;
-        ++r.fillCount;
-        if (Track) {
-            trackExtreme(r, x, y);
-            if (r.fillCount >= r.fillLimit) return;
-        }
-        if (!C::of(mono.get(x, y - 1))) {
-            aboveOpen = true;
-        } else if (aboveOpen) {
-            r.floodFillFastAddSeed(x, y - 1);
-            aboveOpen = false;
-        }
-        if (!C::of(mono.get(x, y + 1))) {
-            belowOpen = true;
-        } else if (belowOpen) {
-            r.floodFillFastAddSeed(x, y + 1);
-            belowOpen = false;
-        }
+    // from here on 0 <= x < right <= w: every read lies on the image's columns
+    if (!Track) {
+        // Without tracking only the set of pixels reached counts, so the run
+        // is marked in one go and the rows beside it are seeded once per
+        // stretch of the class.
+        const int a = x;
+        while (x < right && C::of(row.inside(x))) ++x;
+        const int b = x;
+        if (b == a) return;
+        row.fill(a, b, M);
+        const int64_t n = b - a;
+        r.fillSumX += (static_cast<int64_t>(a) + b - 1) * n / 2;
+        r.fillSumY += static_cast<int64_t>(y) * n;
+        r.fillCount += static_cast<int>(n);
+        const auto seedStretches = [&](const FillRow& side, int sy) {
+            if (!side.valid()) return;  // outside the image: no seed would be kept
+            for (int i = a + 1; i < b; ++i)
+                if (C::of(side.inside(i)) && !C::of(side.inside(i - 1))) r.floodFillFastAddSeed(i, sy);
+        };
+        seedStretches(above, y - 1);
+        seedStretches(below, y + 1);
+        return;
     }
+    const auto scanRun = [&](auto aboveAt, auto belowAt) {
+        for (; x < right && C::of(row.inside(x)); ++x) {
+            row.mark(x, M);
+            r.fillSumX += x;
+            r.fillSumY += y;
+            ++r.fillCount;
+            if (Track) {
+                trackExtreme(r, x, y);
+                if (r.fillCount >= r.fillLimit) return;
+            }
+            if (!C::of(aboveAt(x))) {
+                aboveOpen = true;
+            } else if (aboveOpen) {
+                r.floodFillFastAddSeed(x, y - 1);
+                aboveOpen = false;
+            }
+            if (!C::of(belowAt(x))) {
+                belowOpen = true;
+            } else if (belowOpen) {
+                r.floodFillFastAddSeed(x, y + 1);
+                belowOpen = false;
+            }
+        }
+    };
+    const auto outsideRow = [](int) { return Image::GrayBuf::outside; };
+    const auto aboveInside = [&](int i) { return above.inside(i); };
+    const auto belowInside = [&](int i) { return below.inside(i); };
+    if (above.valid() && below.valid()) scanRun(aboveInside, belowInside);
+    else if (above.valid()) scanRun(aboveInside, outsideRow);
+    else if (below.valid()) scanRun(outsideRow, belowInside);
+    else scanRun(outsideRow, outsideRow);
 }
 
 }  // namespace

@@ -30,14 +30,25 @@ const LaterPass laterPasses[] = {
 ImageProcessor::ImageProcessor()
     : finder(std::make_unique<BarCodeFinder>()),
       engine(std::make_unique<BarCodeReader>()),
-      workGray(std::make_unique<Image::GrayBuf>()) {}
+      workGray(std::make_unique<Image::GrayBuf>()),
+      colourGray(std::make_unique<Image::GrayBuf>()) {}
 
 ImageProcessor::~ImageProcessor() = default;
 
 int ImageProcessor::readAztecCamera(Image::GrayBuf* image, std::string& status) {
     int result = 0;
     message.clear();
-    engine->setGray(image);
+    // A new engine for each frame, so that nothing of an earlier frame
+    // remains; it takes over the last one's large buffers. It reads the
+    // caller's frame in place and lets go of it however the call ends.
+    auto fresh = std::make_unique<BarCodeReader>();
+    fresh->adoptBuffers(*engine);
+    engine = std::move(fresh);
+    engine->borrowGray(image);
+    struct Release {
+        BarCodeReader& e;
+        ~Release() { e.releaseGray(); }
+    } release{*engine};
     CandidateList candidates(engine->findBarcodeSimple());
     BarCode* record = candidates.first();
     bool found = engine->readBullsEye(record);

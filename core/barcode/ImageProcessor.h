@@ -68,6 +68,7 @@ private:
     std::unique_ptr<BarCodeFinder> finder;
     std::unique_ptr<BarCodeReader> engine;
     std::unique_ptr<Image::GrayBuf> workGray;
+    std::unique_ptr<Image::GrayBuf> colourGray;  // the colour camera frame in gray
     std::vector<unsigned char> message;
     bool secondPass = true;
     bool lightPasses = true;

@@ -28,10 +28,11 @@ constexpr long long kEnlargedPixelBudget = 24ll << 20;
 int ImageProcessor::readAztecCamera(Image::RGBBuf* image, std::string& status) {
     message.clear();
     if (image == nullptr) throw std::invalid_argument("readAztecCamera: null image");
-    // the gray image lives for this call only
-    Image::GrayBuf gray;
-    gray.fromBuf(image);
-    return readAztecCamera(&gray, status);
+    // converted into storage kept from the last colour frame, emptied first
+    // so that the image is exactly a new one
+    colourGray->recycle();
+    colourGray->fromBuf(image);
+    return readAztecCamera(colourGray.get(), status);
 }
 
 int ImageProcessor::readAztecPhoto(Image::RGBBuf* image, std::string& status) {

@@ -17,6 +17,12 @@ Channel32::Channel32(const Channel32* other)
 
 Channel32::~Channel32() = default;
 
+void Channel32::recycle() {
+    cells->assign(1, 0);
+    refreshView();
+    stride = rowBase = rowBase2 = column = cursor = 0;
+}
+
 void Channel32::setSize(int width, int height) {
     if (width > 0 && height > 0) {
         const long long needed = static_cast<long long>(width) * height;

@@ -22,6 +22,10 @@ public:
     Channel32(const Channel32&) = delete;
     Channel32& operator=(const Channel32&) = delete;
 
+    // Back to the state of a new plane (one cell, 0), keeping the storage's
+    // capacity so that the next setSize need not allocate.
+    void recycle();
+
     // Enlarges the storage to width * height cells (new cells 0) when it is
     // smaller; never shrinks. stride becomes width. More than INT_MAX cells
     // raise std::invalid_argument (the sizes in its text), std::bad_alloc
@@ -56,6 +60,18 @@ public:
     // srcStart (table: 256 entries); the same checks on both runs.
     void mapRun(long long start, const Channel32& src, long long srcStart, int count,
                 const unsigned char* table);
+
+    // The count cells from linear index start as one raw run, for scans that
+    // would otherwise check every cell; std::out_of_range unless the whole
+    // run lies in the storage.
+    unsigned char* runPointer(long long start, int count) {
+        checkRun(start, count);
+        return cellData + start;
+    }
+    const unsigned char* runPointer(long long start, int count) const {
+        checkRun(start, count);
+        return cellData + start;
+    }
 
     int getStride() const { return stride; }
     size_t storageSize() const { return cellCount; }

@@ -22,6 +22,14 @@ public:
     // inline: colour loads and the gray conversion call these per pixel
     unsigned char rowGet(int x) const { return cell(static_cast<long long>(rowBase) + x); }
     void rowPut(int x, unsigned char v) { cell(static_cast<long long>(rowBase) + x) = v; }
+    // Row y's cells as one raw run of `width` bytes, after one check that the
+    // whole row lies in the plane (std::out_of_range otherwise).
+    unsigned char* rowCells(int y) const {
+        const long long base = static_cast<long long>(y) * stride;
+        if (y < 0 || static_cast<unsigned long long>(base) + static_cast<unsigned long long>(stride) > cellCount)
+            outsidePlane();
+        return cellData + base;
+    }
 
 private:
     // a negative index wraps to a huge unsigned value: one comparison

@@ -22,11 +22,25 @@ GrayBuf::GrayBuf(const GrayBuf* other)
 
 GrayBuf::GrayBuf(const std::vector<unsigned char>& frame, int w, int h)
     : channel(std::make_unique<Channel32>()) {
+    assign(frame, w, h);
+}
+
+void GrayBuf::recycle() {
+    channel->recycle();
+    width = height = 0;
+    resampleLength = 0;
+    differences.reset();
+    edgePositions.reset();
+    edgeSteps.reset();
+}
+
+void GrayBuf::assign(const std::vector<unsigned char>& frame, int w, int h) {
     const long long needed = pixelCount(w, h);
     if (static_cast<unsigned long long>(needed) > frame.size())
         throw std::invalid_argument("GrayBuf: frame holds " + std::to_string(frame.size()) +
                                     " bytes, " + std::to_string(w) + " x " + std::to_string(h) +
                                     " needs " + std::to_string(needed));
+    recycle();
     setSize(w, h);
     fill(frame.data());
 }

@@ -36,6 +36,11 @@ public:
     GrayBuf(const unsigned char* frame, int width, int height);
     ~GrayBuf();
     GrayBuf(const GrayBuf&) = delete;
+
+    // Becomes what the constructors above would build, reusing this image's
+    // storage: no allocation when it held a frame at least as large.
+    void recycle();
+    void assign(const std::vector<unsigned char>& frame, int width, int height);
     GrayBuf& operator=(const GrayBuf&) = delete;
 
     // Cells keep their linear positions (content re-wraps with the new

@@ -60,17 +60,15 @@ void GrayBuf::fromBuf(const RGBBuf* rgb) {
     const int w = rgb->getWidth();
     const int h = rgb->getHeight();
     if (w != width || h != height) setSize(w, h);
+    if (!isValid()) return;
+    const int stride = channel->getStride();
     for (int y = 0; y < height; ++y) {
-        rgb->red->selectRow(y);
-        rgb->green->selectRow(y);
-        rgb->blue->selectRow(y);
-        channel->selectRow(y);
-        for (int x = 0; x < width; ++x) {
-            const unsigned int r = rgb->red->rowGet(x);
-            const unsigned int g = rgb->green->rowGet(x);
-            const unsigned int b = rgb->blue->rowGet(x);
-            channel->rowPut(x, (r * 2125u + g * 7154u + b * 721u) / 10000u);
-        }
+        const unsigned char* const r = rgb->red->rowCells(y);
+        const unsigned char* const g = rgb->green->rowCells(y);
+        const unsigned char* const b = rgb->blue->rowCells(y);
+        unsigned char* const out = channel->runPointer(static_cast<long long>(y) * stride, width);
+        for (int x = 0; x < width; ++x)
+            out[x] = static_cast<unsigned char>((r[x] * 2125u + g[x] * 7154u + b[x] * 721u) / 10000u);
     }
 }
 

@@ -93,15 +93,16 @@ void RGBBuf::fromWriteableBitmapBGRA(const unsigned char* bytes, size_t length, 
 void RGBBuf::_loadInterleaved(const unsigned char* bytes, int w, int h, int pixelBytes, int redAt,
                               int greenAt, int blueAt) {
     if (w != width || h != height) setSize(w, h);
+    if (width <= 0 || height <= 0) return;
     const unsigned char* p = bytes;
     for (int y = 0; y < height; ++y) {
-        red->selectRow(y);
-        green->selectRow(y);
-        blue->selectRow(y);
+        unsigned char* const r = red->rowCells(y);
+        unsigned char* const g = green->rowCells(y);
+        unsigned char* const b = blue->rowCells(y);
         for (int x = 0; x < width; ++x, p += pixelBytes) {
-            red->rowPut(x, p[redAt]);
-            green->rowPut(x, p[greenAt]);
-            blue->rowPut(x, p[blueAt]);
+            r[x] = p[redAt];
+            g[x] = p[greenAt];
+            b[x] = p[blueAt];
         }
     }
 }
