@@ -23,9 +23,10 @@ public:
 
     // Corrects `block` in place (element 0 is the coefficient of x^(n-1), the
     // last k elements are the check words) and returns the number of corrected
-    // codewords; k <= 0 returns n without looking at the block. Raises
-    // ReedSolomonException when the block cannot be corrected, and then leaves
-    // it as it was; IllegalArgumentException when k > n or n >= field size.
+    // codewords, never more than k / 2; k <= 0 returns n without looking at
+    // the block. Raises ReedSolomonException when the block cannot be
+    // corrected within k / 2 errors, and then leaves it as it was;
+    // IllegalArgumentException when k > n or n >= field size.
     int decode(std::vector<int>& block, int k);
 
     // a and b are borrowed. Returns a new vector holding the new error locator

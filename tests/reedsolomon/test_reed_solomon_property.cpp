@@ -94,16 +94,100 @@ TEST(ReedSolomonProperty, RandomBlocksOverAllFields) {
             const Block received(block);
             try {
                 const int corrected = decoder.decode(block, k);
-                // Only a codeword within reach of the received block is
-                // accepted; for odd k the reach is (k + 1) / 2.
+                // Only a codeword within k / 2 of the received block is
+                // accepted, for odd k as well.
                 EXPECT_TRUE(slow.isCodeword(block, k)) << "errors=" << e;
                 EXPECT_EQ(corrected, differences(block, received)) << "errors=" << e;
-                EXPECT_LE(corrected, (k + 1) / 2) << "errors=" << e;
+                EXPECT_LE(corrected, t) << "errors=" << e;
             } catch (const ReedSolomonException&) {
                 EXPECT_EQ(block, received) << "errors=" << e;
             }
         }
     }
+}
+
+// One error beyond the capacity: for odd k no codeword lies within k / 2 of
+// such a word, so every decode must fail; for even k a decode may only land
+// on a codeword at distance k / 2 (never nearer), and never on the received
+// word itself. Small k are where the old stopping rule accepted (k + 1) / 2
+// corrections, so they get most of the trials.
+TEST(ReedSolomonProperty, OneErrorBeyondCapacityIsNeverTakenForACodeword) {
+    const unsigned seed = baseSeed();
+    SCOPED_TRACE("SEED=" + std::to_string(seed));
+    std::mt19937 rng(seed);
+    const FieldCase fields[] = {
+        {"AztecParam", &GenericGF::AztecParam, 0x13, 16, 400, 12},
+        {"AztecData6", &GenericGF::AztecData6, 0x43, 64, 200, 12},
+        {"AztecData8", &GenericGF::AztecData8, 0x12D, 256, 60, 12},
+        {"AztecData10", &GenericGF::AztecData10, 0x409, 1024, 20, 12},
+        {"AztecData12", &GenericGF::AztecData12, 0x1069, 4096, 6, 12},
+    };
+    for (const FieldCase& f : fields) {
+        const vorlix_test::SlowField slow{f.primitive, f.size};
+        ReedSolomonDecoder decoder(f.field);
+        std::uniform_int_distribution<int> word(0, f.size - 1);
+        const int maxN = std::min(f.size - 1, 600);
+        for (int k = 1; k <= f.maxChecks; ++k) {
+            const int t = k / 2;
+            int failures = 0;
+            for (int trial = 0; trial < f.trials; ++trial) {
+                const int n = std::uniform_int_distribution<int>(std::max(k + 1, t + 1), maxN)(rng);
+                SCOPED_TRACE(std::string(f.name) + " k=" + std::to_string(k) + " trial=" + std::to_string(trial) +
+                             " n=" + std::to_string(n));
+                Block data(static_cast<std::size_t>(n - k));
+                for (int& d : data) d = word(rng);
+                const Block codeword = slow.encode(data, k);
+
+                // every pattern within the capacity is still corrected
+                Block block(codeword);
+                const int within = t > 0 ? std::uniform_int_distribution<int>(1, t)(rng) : 0;
+                addErrors(block, within, f.size, rng);
+                ASSERT_EQ(decoder.decode(block, k), within);
+                ASSERT_EQ(block, codeword);
+
+                block = codeword;
+                addErrors(block, t + 1, f.size, rng);
+                const Block received(block);
+                try {
+                    const int corrected = decoder.decode(block, k);
+                    EXPECT_EQ(k % 2, 0) << "odd k accepted " << corrected << " corrections";
+                    EXPECT_TRUE(slow.isCodeword(block, k));
+                    EXPECT_NE(block, codeword);
+                    EXPECT_EQ(corrected, t);
+                    EXPECT_EQ(differences(block, received), t);
+                } catch (const ReedSolomonException&) {
+                    ++failures;
+                    EXPECT_EQ(block, received);
+                }
+            }
+            if (k % 2 == 1) {
+                EXPECT_EQ(failures, f.trials) << f.name << " k=" << k;
+            }
+        }
+    }
+}
+
+TEST(ReedSolomonProperty, TooManyErrorsNamesTheReason) {
+    // Over GF(16) with three check words, two errors: the Euclidean loop
+    // returns a degree-2 locator here.
+    const vorlix_test::SlowField slow{0x13, 16};
+    ReedSolomonDecoder decoder(&GenericGF::AztecParam);
+    std::mt19937 rng(7);
+    int raisedWithReason = 0;
+    for (int trial = 0; trial < 200; ++trial) {
+        const Block codeword = slow.encode({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 3);
+        Block block(codeword);
+        addErrors(block, 2, 16, rng);
+        try {
+            decoder.decode(block, 3);
+            ADD_FAILURE() << "two errors against three check words were corrected, trial " << trial;
+        } catch (const ReedSolomonException& e) {
+            if (std::string(e.what()) == "Too many errors for the check codewords") ++raisedWithReason;
+        }
+    }
+    // About half of the degree-2 locators have their two roots in the field;
+    // those reach the capacity check, the others fail the root search.
+    EXPECT_GT(raisedWithReason, 20);
 }
 
 }  // namespace
