@@ -86,13 +86,12 @@ int ReedSolomonDecoder::decode(std::vector<int>& block, int k) {
     std::unique_ptr<std::vector<GenericGFPoly*>> sigmaOmega(runEuclideanAlgorithm(monomial.get(), &syndrome, k));
     std::unique_ptr<GenericGFPoly> sigma((*sigmaOmega)[0]);
     std::unique_ptr<GenericGFPoly> omega((*sigmaOmega)[1]);
-    std::unique_ptr<std::vector<int>> locations(findErrorLocations(sigma.get()));
     // The Euclidean loop stops below k / 2 rounded down, so for odd k it can
     // return a locator of degree (k + 1) / 2: one error more than k check
     // words can correct, and the "correction" would land on some other
-    // codeword. (Checked after the root search so that a locator without
-    // its roots keeps reporting that.)
+    // codeword.
     if (sigma->getDegree() > k / 2) throw ReedSolomonException("Too many errors for the check codewords");
+    std::unique_ptr<std::vector<int>> locations(findErrorLocations(sigma.get()));
     std::unique_ptr<std::vector<int>> magnitudes(findErrorMagnitudes(omega.get(), locations.get(), true));
 
     // All positions are checked before the block is touched, so a failure

@@ -68,7 +68,8 @@ TEST(ReedSolomonDecoder, CompactModeMessage) {
         EXPECT_EQ(block, kCompactMode);
     }
     bool unchanged = false;
-    EXPECT_EQ(failure({1, 9, 5, 2, 3, 1, 10}, 5, &unchanged), "Error locator degree does not match number of roots");
+    // a degree-3 locator against five check words: refused before its roots are sought
+    EXPECT_EQ(failure({1, 9, 5, 2, 3, 1, 10}, 5, &unchanged), "Too many errors for the check codewords");
     EXPECT_TRUE(unchanged);
 }
 

@@ -169,25 +169,26 @@ TEST(ReedSolomonProperty, OneErrorBeyondCapacityIsNeverTakenForACodeword) {
 
 TEST(ReedSolomonProperty, TooManyErrorsNamesTheReason) {
     // Over GF(16) with three check words, two errors: the Euclidean loop
-    // returns a degree-2 locator here.
+    // fails or returns a degree-2 locator, which is refused before any root
+    // search could report something else; the block stays as it was.
     const vorlix_test::SlowField slow{0x13, 16};
     ReedSolomonDecoder decoder(&GenericGF::AztecParam);
     std::mt19937 rng(7);
-    int raisedWithReason = 0;
     for (int trial = 0; trial < 200; ++trial) {
         const Block codeword = slow.encode({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 3);
         Block block(codeword);
         addErrors(block, 2, 16, rng);
+        const Block received(block);
+        std::string reason = "<nothing thrown>";
         try {
             decoder.decode(block, 3);
-            ADD_FAILURE() << "two errors against three check words were corrected, trial " << trial;
         } catch (const ReedSolomonException& e) {
-            if (std::string(e.what()) == "Too many errors for the check codewords") ++raisedWithReason;
+            reason = e.what();
         }
+        EXPECT_TRUE(reason == "Too many errors for the check codewords" || reason == "sigmaTilde(0) was zero")
+            << "trial " << trial << ": " << reason;
+        EXPECT_EQ(block, received) << "trial " << trial;
     }
-    // About half of the degree-2 locators have their two roots in the field;
-    // those reach the capacity check, the others fail the root search.
-    EXPECT_GT(raisedWithReason, 20);
 }
 
 }  // namespace
