@@ -13,6 +13,8 @@
 namespace AztecCore {
 namespace Barcode {
 
+struct DataReadReport;
+
 class AztecDecoder {
 public:
     AztecDecoder() = delete;
@@ -29,6 +31,10 @@ public:
     static std::vector<unsigned char>* readModules(BarCode* record,
                                                    std::vector<std::vector<bool>*>* grid,
                                                    FailedDataReads* failed = nullptr);
+    // The same read, and `report` receives its correction count, check
+    // codeword count and stream shape (default values when nothing decodes).
+    static std::vector<unsigned char>* readModules(BarCode* record, std::vector<std::vector<bool>*>* grid,
+                                                   DataReadReport& report, FailedDataReads* failed = nullptr);
     // The C_b codeword bits that readModules corrects, read from the grid
     // [x][y] (borrowed); nullptr when the record has no codewords. A grid of
     // another size than the record's raises std::out_of_range.
@@ -38,11 +44,20 @@ public:
     // ReedSolomonException or IllegalSymbolException.
     static Common::BitCyclicArray* correctAztecData(Common::BitCyclicArray* bits, BarCode* record,
                                                     int& corrected);
+    // The same, and `lastCodewordBits` receives how many bits the last data
+    // codeword left in the sequence (B, or B - 1 when it was stuffed).
+    static Common::BitCyclicArray* correctAztecData(Common::BitCyclicArray* bits, BarCode* record,
+                                                    int& corrected, int& lastCodewordBits);
     static std::vector<int> bits2Ints(Common::BitCyclicArray* bits, int start, int n, int w);
     static int ints2Bits(std::vector<int>& values, int n, int w, Common::BitCyclicArray*& bits);
     static int extractInt(Common::BitCyclicArray* bits, int& position, int w);
     // New message bytes (caller deletes).
     static std::vector<unsigned char>* translateFromBinaryStream(Common::BitCyclicArray* bits);
+    // The same bytes; `wellFormed` tells whether the stream is one an encoder
+    // writes: complete codes without an impossible state (a reserved flag, an
+    // ECI digit that is no digit), then at most `maxPadding` padding ones.
+    static std::vector<unsigned char>* translateFromBinaryStream(Common::BitCyclicArray* bits, int maxPadding,
+                                                                 bool& wellFormed);
 
     static const int tabU[32];
     static const int tabL[32];

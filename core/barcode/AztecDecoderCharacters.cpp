@@ -32,9 +32,27 @@ bool isShift(int v) { return v == -'u' || v == -'l' || v == -'m' || v == -'p' ||
 }  // namespace
 
 std::vector<unsigned char>* AztecDecoder::translateFromBinaryStream(Common::BitCyclicArray* bits) {
+    bool wellFormed = false;
+    return translateFromBinaryStream(bits, 0, wellFormed);
+}
+
+std::vector<unsigned char>* AztecDecoder::translateFromBinaryStream(Common::BitCyclicArray* bits, int maxPadding,
+                                                                    bool& wellFormed) {
+    wellFormed = false;
     auto out = std::make_unique<std::vector<unsigned char>>();
     if (!bits) return out.release();
     const int n = bits->length();
+    // An impossible state anywhere before the padding spoils the stream.
+    bool possible = true;
+    // After a complete code the rest may be the padding: only ones, fewer
+    // than the last codeword holds. The padding itself decodes to nothing
+    // (at most 11 ones never complete a byte), so the bytes stay the same.
+    auto atCodeBoundary = [&](int p) {
+        if (wellFormed || !possible || n - p > maxPadding) return;
+        for (int i = p; i < n; ++i)
+            if (!bits->get(i)) return;
+        wellFormed = true;
+    };
     Table current{tabU, 5};
     Table saved = current;
     int p = 0;
@@ -50,8 +68,11 @@ std::vector<unsigned char>* AztecDecoder::translateFromBinaryStream(Common::BitC
         } else if (v == -'b') {
             int length = extractInt(bits, p, 5);
             if (length == 0) length = extractInt(bits, p, 11) + 31;
-            for (int i = 0; i < length && p <= n - 8; ++i)
-                out->push_back(static_cast<unsigned char>(extractInt(bits, p, 8)));
+            int i = 0;
+            for (; i < length && p <= n - 8; ++i) out->push_back(static_cast<unsigned char>(extractInt(bits, p, 8)));
+            // bytes cut off by the end: the message itself was cut off
+            // (padding ones after the message may do this harmlessly)
+            possible = possible && i == length;
         } else if (v == -'1') {
             out->insert(out->end(), {13, 10});
         } else if (v == -'2') {
@@ -70,9 +91,15 @@ std::vector<unsigned char>* AztecDecoder::translateFromBinaryStream(Common::BitC
                 if (!out->empty()) out->push_back(kGroupSeparator);
             } else if (flag <= 6) {
                 if (p > n - 4 * flag) break;
-                p += 4 * flag;
+                for (int d = 0; d < flag; ++d) {
+                    const int digit = tabD[extractInt(bits, p, 4)];
+                    possible = possible && digit >= '0' && digit <= '9';
+                }
+            } else {
+                possible = false;
             }
         }
+        atCodeBoundary(p);
     }
     return out.release();
 }

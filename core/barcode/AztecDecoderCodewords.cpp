@@ -25,6 +25,12 @@ Aztec::ReedSolomon::GenericGF* fieldFor(int codewordBits) {
 
 Common::BitCyclicArray* AztecDecoder::correctAztecData(Common::BitCyclicArray* bits, BarCode* record,
                                                        int& corrected) {
+    int lastCodewordBits = 0;
+    return correctAztecData(bits, record, corrected, lastCodewordBits);
+}
+
+Common::BitCyclicArray* AztecDecoder::correctAztecData(Common::BitCyclicArray* bits, BarCode* record,
+                                                       int& corrected, int& lastCodewordBits) {
     if (!bits || !record || bits->length() <= 0) return nullptr;
     const int C_w = record->C_w();
     const int D = record->dataCodewords;
@@ -43,6 +49,7 @@ Common::BitCyclicArray* AztecDecoder::correctAztecData(Common::BitCyclicArray* b
     // complement as its last bit; all zeros or all ones is no codeword.
     std::vector<bool> data;
     data.reserve(static_cast<size_t>(D) * static_cast<size_t>(B));
+    int kept = 0;
     for (int c = 0; c < D; ++c) {
         const int word = words[static_cast<size_t>(c)];
         const int rest = word >> 1;
@@ -50,13 +57,14 @@ Common::BitCyclicArray* AztecDecoder::correctAztecData(Common::BitCyclicArray* b
         const bool stuffed = rest == 0 || rest == allOnes;
         if (stuffed && (word & 1) == (rest & 1))
             throw Aztec::ReedSolomon::IllegalSymbolException("Illegal series of bits");
-        const int kept = stuffed ? B - 1 : B;
+        kept = stuffed ? B - 1 : B;
         for (int j = 0; j < kept; ++j) data.push_back(((word >> (B - 1 - j)) & 1) != 0);
     }
 
     auto out = std::make_unique<Common::BitCyclicArray>(static_cast<int>(data.size()));
     for (size_t i = 0; i < data.size(); ++i) out->set(static_cast<int>(i), data[i]);
     corrected = count;
+    lastCodewordBits = kept;
     return out.release();
 }
 

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "core/barcode/AztecDecoder.h"
+#include "core/barcode/VerificationMargin.h"
 #include "reedsolomon/ReedSolomonExceptions.h"
 
 namespace AztecCore {
@@ -106,6 +107,13 @@ std::unique_ptr<Common::BitCyclicArray> AztecDecoder::codewordSequence(
 std::vector<unsigned char>* AztecDecoder::readModules(BarCode* record,
                                                       std::vector<std::vector<bool>*>* grid,
                                                       FailedDataReads* failed) {
+    DataReadReport report;
+    return readModules(record, grid, report, failed);
+}
+
+std::vector<unsigned char>* AztecDecoder::readModules(BarCode* record, std::vector<std::vector<bool>*>* grid,
+                                                      DataReadReport& report, FailedDataReads* failed) {
+    report = DataReadReport();
     if (!record || !grid) return nullptr;
     const std::unique_ptr<Common::BitCyclicArray> sequence = codewordSequence(*record, *grid);
     if (!sequence) return nullptr;
@@ -115,13 +123,25 @@ std::vector<unsigned char>* AztecDecoder::readModules(BarCode* record,
         if (failed->contains(*key)) return nullptr;
     }
     std::unique_ptr<std::vector<unsigned char>> bytes;
+    bool wellFormed = false;
     try {
-        std::unique_ptr<Common::BitCyclicArray> data(correctAztecData(sequence.get(), record, bugCounter));
-        if (data && data->length() >= 1) bytes.reset(translateFromBinaryStream(data.get()));
+        int lastCodewordBits = 0;
+        std::unique_ptr<Common::BitCyclicArray> data(
+            correctAztecData(sequence.get(), record, bugCounter, lastCodewordBits));
+        // the padding lies within the last codeword and never fills it
+        if (data && data->length() >= 1)
+            bytes.reset(translateFromBinaryStream(data.get(), lastCodewordBits - 1, wellFormed));
     } catch (const Aztec::ReedSolomon::ReedSolomonException&) {
     } catch (const Aztec::ReedSolomon::IllegalSymbolException&) {
     }
     if (!bytes && failed) failed->add(std::move(*key));
+    if (bytes) {
+        report.correctedCodewords = bugCounter;
+        report.checkCodewords = record->K();
+        report.totalCodewords = record->C_w();
+        report.codewordBits = record->B();
+        report.wellFormed = wellFormed;
+    }
     return bytes.release();
 }
 

@@ -28,6 +28,8 @@
 namespace AztecCore {
 namespace Barcode {
 
+struct DataReadReport;
+
 class BarCodeReader {
 public:
     BarCodeReader();
@@ -142,6 +144,9 @@ public:
     // (borrowed), codeword sequences that failed before are not corrected
     // again (see FailedDataReads).
     std::vector<unsigned char>* readModules(BarCode* record, FailedDataReads* failed = nullptr);
+    // The same read; `report` receives what it showed (see VerificationMargin.h).
+    std::vector<unsigned char>* readModules(BarCode* record, DataReadReport& report,
+                                            FailedDataReads* failed = nullptr);
     // New bit grid [x][y] (caller deletes it and its rows) or nullptr.
     BitGrid* readBitGrid(BarCode* record);
     void readDataFromGridCell(BarCode* record, int i, int j, ModuleGrid* grid, int x0, int y0);

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "core/barcode/AztecDecoder.h"
+#include "core/barcode/VerificationMargin.h"
 #include "core/math/Basic.h"
 
 namespace AztecCore {
@@ -59,6 +60,13 @@ void moduleWindow(int i, int size, int& lo, int& hi) {
 std::vector<unsigned char>* BarCodeReader::readModules(BarCode* record, FailedDataReads* failed) {
     BitGridGuard bits(readBitGrid(record));
     return AztecDecoder::readModules(record, bits.grid, failed);
+}
+
+std::vector<unsigned char>* BarCodeReader::readModules(BarCode* record, DataReadReport& report,
+                                                      FailedDataReads* failed) {
+    report = DataReadReport();
+    BitGridGuard bits(readBitGrid(record));
+    return AztecDecoder::readModules(record, bits.grid, report, failed);
 }
 
 BarCodeReader::BitGrid* BarCodeReader::readBitGrid(BarCode* record) {

@@ -6,6 +6,7 @@
 #include "core/barcode/BarCodeFinder.h"
 #include "core/barcode/CandidateList.h"
 #include "core/barcode/LightPasses.h"
+#include "core/barcode/VerificationMargin.h"
 
 namespace AztecCore {
 namespace Barcode {
@@ -57,10 +58,19 @@ int ImageProcessor::readAztecCamera(Image::GrayBuf* image, std::string& status) 
     // grid from the other four nodes.
     int fullRangeReads = 0;
     FailedDataReads failedReads;
-    const auto readData = [&](BarCode* r) {
+    const auto nextGridStart = [&](BarCode* r) {
         if (r->subtype != AztecCompact)
             r->gridStart = fullRangeReads++ % 2 == 0 ? GridStart::DiagonalNodes : GridStart::AxisNodes;
+    };
+    const auto readData = [&](BarCode* r) {
+        nextGridStart(r);
         return engine->readModules(r, &failedReads);
+    };
+    // Reads of the extra passes must pass the verification margin: they try
+    // many grids per frame, and each is another chance of a wrong one decoding.
+    const auto readDataVerified = [&](BarCode* r) {
+        nextGridStart(r);
+        return readModulesVerified(*engine, r, nullptr, &failedReads);
     };
     std::unique_ptr<std::vector<unsigned char>> bytes;
     if (found) bytes.reset(readData(record));
@@ -77,13 +87,13 @@ int ImageProcessor::readAztecCamera(Image::GrayBuf* image, std::string& status) 
             // symbol; a pass whose data does not read after a few is given up
             int dataAttempts = 0;
             pass(*engine, record, [&] {
-                bytes.reset(readData(record));
+                bytes.reset(readDataVerified(record));
                 if (!bytes && !detected) detected = std::make_unique<BarCode>(*record);
                 if (!bytes) {
                     // small corner errors through the perspective terms can
                     // throw the outer grid nodes modules off; try without them
                     engine->setParallelogramTransform(record);
-                    bytes.reset(readData(record));
+                    bytes.reset(readDataVerified(record));
                 }
                 return bytes != nullptr || ++dataAttempts >= maxDataAttemptsPerPass;
             });

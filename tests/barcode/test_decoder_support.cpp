@@ -47,6 +47,14 @@ Decoded decodeMatrix(const vorlix_test::ModuleMatrix& m) {
                                            std::vector<bool>(static_cast<size_t>(m.height)));
     for (int x = 0; x < m.width; ++x)
         for (int y = 0; y < m.height; ++y) columns[x][y] = m.at(x, y);
+    if (d.record.SS() == m.width) {
+        // what the extra search passes see of the same read
+        std::vector<std::vector<bool>> copy(columns);
+        std::vector<std::vector<bool>*> grid;
+        for (auto& c : copy) grid.push_back(&c);
+        BarCode record = d.record;
+        std::unique_ptr<std::vector<unsigned char>>(AztecDecoder::readModules(&record, &grid, d.report));
+    }
     d.decoding = AztecCore::Barcode::decodeModules(columns);
     if (d.decoding.ok()) {
         d.dataRead = true;

@@ -8,6 +8,7 @@
 
 #include "core/barcode/BarCode.h"
 #include "core/barcode/ModuleDecoding.h"
+#include "core/barcode/VerificationMargin.h"
 #include "core/common/BitCyclicArray.h"
 #include "tests/support/ZintSymbol.h"
 
@@ -31,6 +32,7 @@ struct Decoded {
     int corrected = -1;  // corrected codewords of a data read
     AztecCore::Barcode::BarCode record;  // as the mode message left it
     AztecCore::Barcode::ModuleDecoding decoding;
+    AztecCore::Barcode::DataReadReport report;  // of AztecDecoder::readModules on the matrix
 };
 
 // The ring and mode message for the record, then decodeModules on the matrix.
