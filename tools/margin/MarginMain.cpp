@@ -46,6 +46,13 @@ bool number(const char* s, long long lo, long long hi, long long& v) {
     return end != s && *end == 0 && v >= lo && v <= hi;
 }
 
+template <class Work>
+void runThreads(int n, Work& work) {
+    std::vector<std::thread> pool;
+    for (int t = 0; t < n; ++t) pool.emplace_back(work);
+    for (auto& t : pool) t.join();
+}
+
 double rate(long long n, long long d) { return d > 0 ? static_cast<double>(n) / static_cast<double>(d) : 0.0; }
 
 }  // namespace
@@ -55,7 +62,8 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         long long* target = a == "--attempts" ? &attempts : a == "--threads" ? &threads : a == "--seed" ? &seed : nullptr;
-        if (!target || i + 1 >= argc || !number(argv[++i], 1, 1000000000000LL, *target)) {
+        const long long most = target == &threads ? 256 : 1000000000000LL;
+        if (!target || i + 1 >= argc || !number(argv[++i], 1, most, *target)) {
             std::fputs(kUsage, stderr);
             return 2;
         }
@@ -65,46 +73,54 @@ int main(int argc, char** argv) {
         for (int l = 1; l <= 4; ++l) items.push_back({true, l, level});
         for (int l = 1; l <= 32; ++l) items.push_back({false, l, level});
     }
-    const long long perItem = (attempts + static_cast<long long>(items.size()) - 1) / static_cast<long long>(items.size());
+    // the symbols first, so that the attempts go to the sizes zint can make
+    std::vector<std::vector<TrueSymbol>> symbols(items.size());
+    std::atomic<size_t> next{0};
+    auto make = [&] {
+        for (size_t i = next++; i < items.size(); i = next++) {
+            const Item& it = items[i];
+            AztecCore::Barcode::BarCode shape;
+            shape.subtype = it.compact ? AztecCore::Barcode::AztecCompact : AztecCore::Barcode::AztecFullrange;
+            shape.setL(it.layers);
+            const int k = it.level < 3 ? 3 + it.level : defaultCheckCodewords(shape.C_w());
+            for (Family f : kFamilies) {
+                TrueSymbol s;
+                if (makeSymbol(it.compact, it.layers, k, f, static_cast<uint64_t>(seed) * 7919u + i, s))
+                    symbols[i].push_back(std::move(s));
+            }
+        }
+    };
+    runThreads(static_cast<int>(threads), make);
+    std::vector<std::string> missing;
+    long long filled = 0;
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (!symbols[i].empty()) {
+            ++filled;
+            continue;
+        }
+        missing.push_back(std::string(items[i].compact ? "compact " : "full-range ") +
+                          std::to_string(items[i].layers) + " " + kLevelNames[items[i].level]);
+    }
+    const long long perItem = filled > 0 ? (attempts + filled - 1) / filled : 0;
 
     std::mutex lock;
     Tally tallies[kLevels][kKinds];
-    std::vector<std::string> missing;
-    std::atomic<size_t> next{0};
+    next = 0;
     auto work = [&] {
         for (size_t i = next++; i < items.size(); i = next++) {
-            const Item& it = items[i];
-            std::vector<TrueSymbol> symbols;
-            for (Family f : kFamilies) {
-                AztecCore::Barcode::BarCode shape;
-                shape.subtype = it.compact ? AztecCore::Barcode::AztecCompact : AztecCore::Barcode::AztecFullrange;
-                shape.setL(it.layers);
-                const int k = it.level < 3 ? 3 + it.level : defaultCheckCodewords(shape.C_w());
-                TrueSymbol s;
-                if (makeSymbol(it.compact, it.layers, k, f, static_cast<uint64_t>(seed) * 7919u + i, s))
-                    symbols.push_back(std::move(s));
-            }
-            const std::string name = std::string(it.compact ? "compact " : "full-range ") +
-                                     std::to_string(it.layers) + " " + kLevelNames[it.level];
-            if (symbols.empty()) {
-                std::lock_guard<std::mutex> g(lock);
-                missing.push_back(name);
-                continue;
-            }
+            if (symbols[i].empty()) continue;
             std::mt19937_64 rng(static_cast<uint64_t>(seed) * 1000003u + i);
             Tally local[kKinds];
-            const long long cells = static_cast<long long>(symbols.size()) * kKinds;
+            const long long cells = static_cast<long long>(symbols[i].size()) * kKinds;
             const long long perCell = (perItem + cells - 1) / cells;
-            for (const TrueSymbol& s : symbols)
+            for (const TrueSymbol& s : symbols[i])
                 for (int k = 0; k < kKinds; ++k)
                     for (long long n = 0; n < perCell; ++n) attempt(s, static_cast<Kind>(k), rng, local[k]);
             std::lock_guard<std::mutex> g(lock);
-            for (int k = 0; k < kKinds; ++k) tallies[it.level][k].add(local[k]);
+            for (int k = 0; k < kKinds; ++k) tallies[items[i].level][k].add(local[k]);
         }
     };
-    std::vector<std::thread> pool;
-    for (long long t = 0; t < threads; ++t) pool.emplace_back(work);
-    for (auto& t : pool) t.join();
+    runThreads(static_cast<int>(threads), work);
 
     std::printf("%-8s %-18s %10s %14s %14s %12s %12s\n", "checks", "grids", "attempts", "wrong (data)",
                 "wrong (margin)", "right (data)", "right (margin)");
@@ -125,6 +141,6 @@ int main(int argc, char** argv) {
     std::printf("\nattempts %lld; accepted wrong per attempt: data stage alone %.3g (%lld), with the margin %.3g (%lld)\n",
                 all.attempts, rate(all.acceptedWrong, all.attempts), all.acceptedWrong,
                 rate(all.acceptedWrongMargin, all.attempts), all.acceptedWrongMargin);
-    for (const std::string& m : missing) std::printf("no symbol: %s\n", m.c_str());
+    for (const std::string& m : missing) std::printf("zint makes no such symbol: %s\n", m.c_str());
     return all.acceptedWrongMargin == 0 ? 0 : 1;
 }
