@@ -1,7 +1,6 @@
 // Symbols with the fewest check codewords the encoder allows, at every layer
 // count: payloads that fill the symbol, clean and periodic, drawn rotated,
-// blurred and noisy. Every frame is read right or not at all, by the first
-// pass alone and with the extra search pass.
+// blurred and noisy. Every frame is read right or not at all.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -86,20 +85,19 @@ TEST(FewestCheckCodewords, EveryFrameReadsRightOrNotAtAll) {
             o.seed = seed;
             const std::vector<uint8_t> pixels = vorlix_test::renderFrame(m, o);
             const std::vector<unsigned char> gray(pixels.begin(), pixels.end());
-            for (bool secondPass : {false, true}) {
-                SCOPED_TRACE(std::string(kFamilies[f].name) + ", " + c.name + ", option " + std::to_string(option) +
-                             ", " + std::to_string(payload.size()) + " bytes" +
-                             (secondPass ? ", extra pass" : ", first pass"));
-                const roundtrip::Reading r = roundtrip::readPixels(gray, o.width, o.height, secondPass);
-                if (r.result == 2) {
-                    EXPECT_EQ(r.bytes, bytes) << r.status;
-                    right += r.bytes == bytes;
-                }
-                ++frames;
+            // the extra pass runs only after the first one read nothing, so
+            // one reading shows both
+            SCOPED_TRACE(std::string(kFamilies[f].name) + ", " + c.name + ", option " + std::to_string(option) +
+                         ", " + std::to_string(payload.size()) + " bytes");
+            const roundtrip::Reading r = roundtrip::readPixels(gray, o.width, o.height, true);
+            if (r.result == 2) {
+                EXPECT_EQ(r.bytes, bytes) << r.status;
+                right += r.bytes == bytes;
             }
+            ++frames;
         }
     }
-    std::printf("%d of %d readings right, the others not read\n", right, frames);
+    std::printf("%d of %d frames read right, the others not read\n", right, frames);
 }
 
 }  // namespace
