@@ -6,6 +6,7 @@
 #include "core/barcode/BarCodeFinder.h"
 #include "core/barcode/CandidateList.h"
 #include "core/barcode/LightPasses.h"
+#include "core/barcode/ModuleDecoding.h"
 
 namespace AztecCore {
 namespace Barcode {
@@ -37,6 +38,8 @@ ImageProcessor::~ImageProcessor() = default;
 int ImageProcessor::readAztecCamera(Image::GrayBuf* image, std::string& status) {
     int result = 0;
     message.clear();
+    symbolModules.clear();
+    symbolReaderInit = false;
     engine->setGray(image);
     CandidateList candidates(engine->findBarcodeSimple());
     BarCode* record = candidates.first();
@@ -49,7 +52,7 @@ int ImageProcessor::readAztecCamera(Image::GrayBuf* image, std::string& status) 
     const auto readData = [&](BarCode* r) {
         if (r->subtype != AztecCompact)
             r->gridStart = fullRangeReads++ % 2 == 0 ? GridStart::DiagonalNodes : GridStart::AxisNodes;
-        return engine->readModules(r, &failedReads);
+        return _readModules(r, &failedReads);
     };
     std::unique_ptr<std::vector<unsigned char>> bytes;
     if (found) bytes.reset(readData(record));
@@ -99,6 +102,7 @@ int ImageProcessor::readAztecCamera(Image::GrayBuf* image, std::string& status) 
             found = true;
         }
     }
+    if (record) symbolRecord = *record;
     if (found) {
         result = 1;
         status = "Detected barcode area " + _aztecInfo(record);
@@ -113,6 +117,32 @@ int ImageProcessor::readAztecCamera(Image::GrayBuf* image, std::string& status) 
                  _aztecInfo(record);
     }
     return result;
+}
+
+std::vector<unsigned char>* ImageProcessor::_readModules(BarCode* record, FailedDataReads* failed) {
+    std::unique_ptr<BarCodeReader::BitGrid> grid(engine->readBitGrid(record));
+    std::vector<std::vector<bool>> columns;
+    if (grid) {
+        for (std::vector<bool>* column : *grid) {
+            columns.push_back(column ? *column : std::vector<bool>());
+            delete column;
+        }
+    }
+    std::vector<std::vector<bool>*> pointers;
+    for (auto& column : columns) pointers.push_back(&column);
+    std::unique_ptr<std::vector<unsigned char>> bytes(grid ? AztecDecoder::readModules(record, &pointers, failed) : nullptr);
+    BarCode flagged;
+    if (!bytes && grid && readerInitPass && asReaderInit(*record, flagged)) {
+        ModuleDecoding init;
+        decodeModuleGrid(flagged, pointers, init);
+        if (withinMargin(init)) {
+            *record = flagged;
+            bytes = std::make_unique<std::vector<unsigned char>>(init.bytes);
+            symbolReaderInit = true;
+        }
+    }
+    if (bytes) symbolModules = std::move(columns);
+    return bytes.release();
 }
 
 std::string ImageProcessor::_aztecInfo(BarCode* r) {
