@@ -9,6 +9,7 @@
 #include "core/barcode/ModuleDecoding.h"
 #include "core/image/GrayBuf.h"
 #include "core/text/CharacterSets.h"
+#include "reader/FrameRead.h"
 #include "reader/ResultAssembly.h"
 #include "reader/ZelBarcodeReader.h"
 
@@ -39,18 +40,22 @@ ReadResult bytesOnly(const std::vector<unsigned char>& bytes, const AztecCore::B
 }  // namespace
 
 ReadResult ZelBarcodeReader::read(const ImageView& view) {
-    using namespace AztecCore::Barcode;
     if (!view.valid())
         throw std::invalid_argument("read: a frame of " + std::to_string(view.width) + " x " +
                                     std::to_string(view.height) + " with rows " + std::to_string(view.rowStride) +
                                     " bytes apart does not fit " + std::to_string(view.size) + " bytes");
-    auto image = std::make_unique<AztecCore::Image::GrayBuf>(view.data, view.width, view.height, view.rowStride);
+    AztecCore::Image::GrayBuf image(view.data, view.width, view.height, view.rowStride);
+    return readGray(image);
+}
+
+ReadResult readGray(AztecCore::Image::GrayBuf& image) {
+    using namespace AztecCore::Barcode;
     auto processor = std::make_unique<ImageProcessor>();
     processor->setReaderInitPass(true);
     std::string status;
     int code = 0;
     try {
-        code = processor->readAztecCamera(image.get(), status);
+        code = processor->readAztecCamera(&image, status);
     } catch (const std::exception&) {
         return {};
     }
