@@ -37,6 +37,28 @@ ReadResult bytesOnly(const std::vector<unsigned char>& bytes, const AztecCore::B
     return r;
 }
 
+// Where the camera search read nothing: a rune, or nothing found.
+ReadResult readRuneFrame(AztecCore::Barcode::ImageProcessor& processor, AztecCore::Image::GrayBuf& image) {
+    AztecCore::Barcode::RuneReading rune;
+    try {
+        rune = processor.readAztecRune(&image);
+    } catch (const std::exception&) {
+        return {};
+    }
+    if (!rune.found) return {};
+    AztecCore::Barcode::ModuleDecoding d;
+    d.failure = AztecCore::Barcode::ModuleFailure::None;
+    d.rune = true;
+    d.runeValue = rune.value;
+    d.subtype = AztecCore::Barcode::AztecCompact;
+    d.size = 11;
+    d.rotation = rune.record.rotation;
+    d.mirrored = rune.record.mirrored;
+    ReadResult r = resultOf(d);
+    r.cornersKnown = runeCorners(rune.record, r.corners);
+    return r;
+}
+
 }  // namespace
 
 ReadResult ZelBarcodeReader::read(const ImageView& view) {
@@ -85,7 +107,7 @@ ReadResult readGray(AztecCore::Image::GrayBuf& image) {
         d.rotation = record.rotation;
         d.mirrored = record.mirrored;
     } else {
-        return {};
+        return readRuneFrame(*processor, image);
     }
     ReadResult r = resultOf(d);
     r.cornersKnown = code == 2 && symbolCorners(record, r.corners);

@@ -78,19 +78,14 @@ ReadResult resultOf(const ModuleDecoding& d) {
     return r;
 }
 
-bool symbolCorners(const AztecCore::Barcode::BarCode& record, std::array<Corner, 4>& corners) {
-    const bool compact = record.subtype == AztecCore::Barcode::AztecCompact;
-    const int a = compact ? 1 : (record.refLines() - 1) / 2 + 1;
-    if (record.SS() <= 0 || a < 1 || a > 9) return false;
-    const double m = 16.0 * a;
-    const auto node = [&record](int i, int j) { return record.gridPoints[i][j]; };
-    const PointF n0 = node(10 - a, 10 - a), n1 = node(10 + a, 10 - a), n2 = node(10 + a, 10 + a),
-                 n3 = node(10 - a, 10 + a);
-    const AztecCore::Math::Transformation t = AztecCore::Math::LinearAlgebra::calc4PointsTransformation(
-        PointF(-m, -m), PointF(m, -m), PointF(m, m), PointF(-m, m), n0, n1, n2, n3);
+namespace {
+
+// Corners at module coordinates (+-e, +-e) through `t`, put into the
+// symbol's own order.
+bool cornersThrough(const AztecCore::Math::Transformation& t, double e, const AztecCore::Barcode::BarCode& record,
+                    std::array<Corner, 4>& corners) {
     // outer module edges, in the image's order: top-left, top-right,
     // bottom-right, bottom-left
-    const double e = record.SS() / 2 + 0.5;
     const PointF edge[4] = {PointF(-e, -e), PointF(e, -e), PointF(e, e), PointF(-e, e)};
     std::array<Corner, 4> image;
     for (int k = 0; k < 4; ++k) {
@@ -107,6 +102,24 @@ bool symbolCorners(const AztecCore::Barcode::BarCode& record, std::array<Corner,
         corners[static_cast<size_t>(k)] = image[static_cast<size_t>(from)];
     }
     return true;
+}
+
+}  // namespace
+
+bool symbolCorners(const AztecCore::Barcode::BarCode& record, std::array<Corner, 4>& corners) {
+    const bool compact = record.subtype == AztecCore::Barcode::AztecCompact;
+    const int a = compact ? 1 : (record.refLines() - 1) / 2 + 1;
+    if (record.SS() <= 0 || a < 1 || a > 9) return false;
+    const double m = 16.0 * a;
+    const auto node = [&record](int i, int j) { return record.gridPoints[i][j]; };
+    const AztecCore::Math::Transformation t = AztecCore::Math::LinearAlgebra::calc4PointsTransformation(
+        PointF(-m, -m), PointF(m, -m), PointF(m, m), PointF(-m, m), node(10 - a, 10 - a), node(10 + a, 10 - a),
+        node(10 + a, 10 + a), node(10 - a, 10 + a));
+    return cornersThrough(t, record.SS() / 2 + 0.5, record, corners);
+}
+
+bool runeCorners(const AztecCore::Barcode::BarCode& record, std::array<Corner, 4>& corners) {
+    return cornersThrough(record.moduleMapping, 5.5, record, corners);
 }
 
 }  // namespace ZELBarcodeReader

@@ -19,4 +19,7 @@ std::string symbologyIdentifier(const ReadResult& r, bool fnc1AfterIndicator);
 // a record whose data stage ran; false when the nodes give none.
 bool symbolCorners(const AztecCore::Barcode::BarCode& record, std::array<Corner, 4>& corners);
 
+// The same for a rune, from the bullseye mapping of its record.
+bool runeCorners(const AztecCore::Barcode::BarCode& record, std::array<Corner, 4>& corners);
+
 }  // namespace ZELBarcodeReader

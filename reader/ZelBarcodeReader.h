@@ -40,7 +40,8 @@ public:
 
     // Everything about the symbol nearest the frame centre (see
     // ReadResult): the same search as recognize, which it never reads less
-    // than, and then reader-initialisation symbols too. The view is
+    // than, then reader-initialisation symbols and, where nothing else was
+    // read, runes. The view is
     // borrowed; std::invalid_argument when its rows do not fit its size.
     ReadResult read(const ImageView& image);
 

@@ -119,7 +119,7 @@ bool AztecDecoder::processBullsEyeData(BarCode* record, Common::BitCyclicArray* 
     return true;
 }
 
-bool AztecDecoder::processRuneData(BarCode* record, Common::BitCyclicArray* ring, int& value) {
+bool AztecDecoder::processRuneData(BarCode* record, Common::BitCyclicArray* ring, int& value, int& corrected) {
     if (!record || !ring || ring->length() != 40 || !readOrientation(record, ring)) return false;
     const int mirror = record->mirrored ? 1 : 0;
     const int rotation = static_cast<int>(record->rotation) & 3;
@@ -128,12 +128,14 @@ bool AztecDecoder::processRuneData(BarCode* record, Common::BitCyclicArray* ring
     // a rune's message has every other bit inverted, first bit included, so
     // that no rune reads as a compact symbol's mode message
     for (int k = 0; k < 28; k += 2) message.set(k, !message.get(k));
+    std::vector<int> words = bits2Ints(&message, 0, 7, 4);
     try {
-        correctAztecMode(&message, true);
+        Aztec::ReedSolomon::ReedSolomonDecoder decoder(&Aztec::ReedSolomon::GenericGF::AztecParam);
+        corrected = decoder.decode(words, 5);
     } catch (const std::exception&) {
         return false;
     }
-    value = readField(message, 0, 8);
+    value = words[0] << 4 | words[1];
     return true;
 }
 

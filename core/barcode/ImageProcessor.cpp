@@ -119,6 +119,11 @@ int ImageProcessor::readAztecCamera(Image::GrayBuf* image, std::string& status) 
     return result;
 }
 
+RuneReading ImageProcessor::readAztecRune(Image::GrayBuf* image) {
+    engine->setGray(image);
+    return readRune(*engine);
+}
+
 std::vector<unsigned char>* ImageProcessor::_readModules(BarCode* record, FailedDataReads* failed) {
     std::unique_ptr<BarCodeReader::BitGrid> grid(engine->readBitGrid(record));
     std::vector<std::vector<bool>> columns;

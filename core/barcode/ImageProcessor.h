@@ -10,6 +10,7 @@
 
 #include "core/barcode/BarCode.h"
 #include "core/barcode/BarCodeReader.h"
+#include "core/barcode/RuneSearch.h"
 #include "core/image/GrayBuf.h"
 
 namespace AztecCore {
@@ -59,6 +60,10 @@ public:
     // Whether that data was read as a reader-initialisation symbol (the
     // record's data codeword count is then the one without the flag).
     bool readReaderInit() const { return symbolReaderInit; }
+
+    // The rune search on a gray camera frame (borrowed), for where
+    // readAztecCamera read nothing. Exceptions of the stages pass through.
+    RuneReading readAztecRune(Image::GrayBuf* image);
 
     // Whether a symbol whose data does not read is read once more as a
     // reader-initialisation symbol. Off for the specified entry points.

@@ -97,12 +97,13 @@ ModuleDecoding decodeRune(const Dark& dark) {
     BarCode record;
     record.subtype = AztecCompact;
     const auto ring = MatrixBullseye::modeRing(11, AztecCompact, dark);
-    int value = -1;
-    if (!AztecDecoder::processRuneData(&record, ring.get(), value))
+    int value = -1, corrected = 0;
+    if (!AztecDecoder::processRuneData(&record, ring.get(), value, corrected))
         return failed(d, ModuleFailure::ModeMessage, "rune value could not be read");
     d.rotation = record.rotation;
     d.mirrored = record.mirrored;
     d.runeValue = value;
+    d.correctedCodewords = corrected;
     d.failure = ModuleFailure::None;
     return d;
 }

@@ -213,3 +213,72 @@ TEST(ReadFrames, StructuredAppendCombinerJoinsPartsInAnyOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ReadFrames, RunesFromCameraFrames) {
+    auto reader = ZelBarcodeReader::create();
+    struct Case {
+        int value;
+        double angle;
+        bool mirror;
+        int rotation;
+    };
+    std::vector<Case> cases;
+    for (int value = 0; value < 256; value += 17) cases.push_back({value, 0, false, 0});
+    cases.push_back({200, 90, false, 1});
+    cases.push_back({201, 180, false, 2});
+    cases.push_back({202, 270, false, 3});
+    cases.push_back({203, 0, true, 0});
+    cases.push_back({255, 90, true, 3});  // turning a mirror image turns it the other way
+    for (const Case& c : cases) {
+        AztecOptions a;
+        a.runeValue = c.value;
+        ModuleMatrix m = encodeAztecWith(a);
+        if (c.mirror) m = mirrorColumns(m);
+        RenderOptions o;
+        o.moduleSize = 6;
+        o.angleDeg = c.angle;
+        o.offsetX = 9;
+        const std::vector<uint8_t> frame = renderFrame(m, o);
+        const ReadResult r = reader->read(viewOf(frame, o.width, o.height, o.width));
+        const std::string what = "rune " + std::to_string(c.value) + " at " + std::to_string(c.angle);
+        ASSERT_EQ(r.status, ReadStatus::Read) << what;
+        EXPECT_EQ(r.kind, SymbolKind::Rune) << what;
+        EXPECT_EQ(r.runeValue, c.value) << what;
+        EXPECT_EQ(r.rotation, c.rotation) << what;
+        EXPECT_EQ(r.mirrored, c.mirror) << what;
+        EXPECT_EQ(r.symbologyIdentifier, "]zC") << what;
+        EXPECT_TRUE(r.bytes.empty()) << what;
+        ASSERT_TRUE(r.cornersKnown) << what;
+        const double e = 5.5;
+        const double symbolCorner[4][2] = {{-e, -e}, {e, -e}, {e, e}, {-e, e}};
+        for (int k = 0; k < 4; ++k) {
+            double x = 0, y = 0;
+            moduleToImage(m, o, c.mirror ? -symbolCorner[k][0] : symbolCorner[k][0], symbolCorner[k][1], x, y);
+            EXPECT_NEAR(r.corners[static_cast<size_t>(k)].x, x, o.moduleSize) << what << " corner " << k;
+            EXPECT_NEAR(r.corners[static_cast<size_t>(k)].y, y, o.moduleSize) << what << " corner " << k;
+        }
+        // the specified entry points keep not reading runes
+        EXPECT_EQ(reader->recognize(frame, o.width, o.height), "") << what;
+    }
+}
+
+TEST(ReadFrames, ACompactSymbolWithUnreadableDataIsNoRune) {
+    // a 15-module compact symbol: its bullseye and mode ring are a rune's
+    // size, its data layer lies where a rune has its quiet zone
+    auto reader = ZelBarcodeReader::create();
+    for (const char* payload : {"A", "RUNE?", "12"}) {
+        ModuleMatrix m = encodeAztec(payload, 1);
+        for (int k = 0; k < m.width; ++k) m.set(k, 0, !m.at(k, 0));  // spoil the data
+        for (int k = 0; k < m.width; ++k) m.set(0, k, !m.at(0, k));
+        RenderOptions o;
+        o.moduleSize = 6;
+        const std::vector<uint8_t> frame = renderFrame(m, o);
+        const ReadResult r = reader->read(viewOf(frame, o.width, o.height, o.width));
+        EXPECT_NE(r.kind, SymbolKind::Rune) << payload;
+        EXPECT_NE(r.status, ReadStatus::Read) << payload;
+    }
+}
+
+}  // namespace
