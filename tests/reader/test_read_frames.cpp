@@ -282,3 +282,25 @@ TEST(ReadFrames, ACompactSymbolWithUnreadableDataIsNoRune) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ReadFrames, LightOnDarkSymbolsReadAsRecognizeReadsThem) {
+    auto reader = ZelBarcodeReader::create();
+    const ModuleMatrix m = encodeAztec("LIGHT ON DARK", 3);
+    RenderOptions o;
+    o.moduleSize = 5;
+    o.dark = 220;  // the modules light, the space between them dark
+    o.light = 30;
+    const std::vector<uint8_t> frame = renderFrame(m, o);
+    const std::string text = reader->recognize(frame, o.width, o.height);
+    const ReadResult r = reader->read(viewOf(frame, o.width, o.height, o.width));
+    ASSERT_EQ(text, "LIGHT ON DARK");
+    ASSERT_EQ(r.status, ReadStatus::Read);
+    EXPECT_EQ(std::string(r.bytes.begin(), r.bytes.end()), text);
+    EXPECT_EQ(r.text, text);
+    EXPECT_FALSE(r.textExact);  // its content was not read beyond the bytes
+    EXPECT_FALSE(r.cornersKnown);
+}
+
+}  // namespace
