@@ -1,7 +1,8 @@
-// Gray frames through both reads of the reader facade. Beyond the
-// sanitizers it checks the facade's promises: both reads give the same
-// bytes, sizes of 0 or less give an empty result, a short frame is refused
-// with std::invalid_argument, and nothing else escapes.
+// Gray frames through both reads of the reader facade and through the read
+// entry point. Beyond the sanitizers it checks the facade's promises: both
+// reads give the same bytes, sizes of 0 or less give an empty result, a
+// short frame is refused with std::invalid_argument, read reads whatever
+// recognize reads, and nothing else escapes.
 #include <cstddef>
 #include <cstdint>
 #include <stdexcept>
@@ -32,7 +33,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::vector<unsigned char> raw = reader->recognizeRawData(frame.pixels, frame.width, frame.height);
     VORLIX_FUZZ_CHECK(std::string(raw.begin(), raw.end()) == text,
                       "recognize and recognizeRawData read different bytes");
-    if (frame.width <= 0 || frame.height <= 0)
+    if (frame.width <= 0 || frame.height <= 0) {
         VORLIX_FUZZ_CHECK(text.empty(), "an empty frame gave a message");
+        return 0;
+    }
+    ZELBarcodeReader::ImageView view;
+    view.data = frame.pixels.data();
+    view.size = frame.pixels.size();
+    view.width = frame.width;
+    view.height = frame.height;
+    view.rowStride = frame.width;
+    const ZELBarcodeReader::ReadResult r = reader->read(view);
+    VORLIX_FUZZ_CHECK(text.empty() || r.status == ZELBarcodeReader::ReadStatus::Read,
+                      "read missed what recognize read");
+    VORLIX_FUZZ_CHECK(r.status == ZELBarcodeReader::ReadStatus::Read || r.bytes.empty(),
+                      "bytes without a read");
     return 0;
 }

@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "reader/ImageView.h"
+#include "reader/ReadResult.h"
+
 #if defined(_WIN32)
 #define VORLIX_API
 #else
@@ -34,6 +37,13 @@ public:
     // The same message as bytes.
     virtual std::vector<unsigned char> recognizeRawData(const std::vector<unsigned char>& frame,
                                                         int width, int height) = 0;
+
+    // Everything about the symbol nearest the frame centre (see
+    // ReadResult): the same search as recognize, which it never reads less
+    // than, then reader-initialisation symbols and, where nothing else was
+    // read, runes. The view is
+    // borrowed; std::invalid_argument when its rows do not fit its size.
+    ReadResult read(const ImageView& image);
 
     // A new reader. Readers hold no state; one reader may serve any number
     // of frames, and readers on different threads are independent.

@@ -1,24 +1,33 @@
 #include "tools/ScanCommand.h"
 
+#include <exception>
 #include <fstream>
 #include <istream>
 #include <ostream>
 
 #include "core/barcode/ModuleDecoding.h"
+#include "core/image/GrayBuf.h"
+#include "core/image/RGBBuf.h"
+#include "reader/ResultAssembly.h"
+#include "reader/ZelBarcodeReader.h"
 #include "tools/ImageFile.h"
 #include "tools/ImageScanner.h"
 #include "tools/ModuleMatrixText.h"
+#include "tools/ResultJson.h"
 
 namespace VorlixScan {
 namespace {
 
 const char* const kUsage =
-    "usage: vorlix-scan [--raw] [--status] [--photo | --modules] FILE...\n"
+    "usage: vorlix-scan [--raw | --json] [--status] [--photo | --modules] FILE...\n"
     "  FILE       an image (JPEG, PNG, WebP, HEIC/AVIF, PGM/PPM, BMP...); '-' reads\n"
     "             standard input\n"
     "  --photo    search the whole image instead of the frame centre\n"
     "  --modules  FILE is a module matrix as text\n"
     "  --raw      write the message bytes alone, without a newline\n"
+    "  --json     write one JSON object per file: status, text, bytes in hex,\n"
+    "             identifier, ECI, GS1, structured append, reader init, geometry\n"
+    "             (not with --photo)\n"
     "  --status   write the recognition status text to standard error\n";
 
 }  // namespace
@@ -27,6 +36,7 @@ int ScanCommand::run(const std::vector<std::string>& args, std::istream& in, std
                      std::ostream& err) {
     Mode mode = Mode::Camera;
     bool raw = false;
+    bool json = false;
     bool showStatus = false;
     std::vector<std::string> files;
     bool optionsEnded = false;
@@ -39,6 +49,8 @@ int ScanCommand::run(const std::vector<std::string>& args, std::istream& in, std
             mode = Mode::Photo;
         } else if (!optionsEnded && a == "--raw") {
             raw = true;
+        } else if (!optionsEnded && a == "--json") {
+            json = true;
         } else if (!optionsEnded && a == "--status") {
             showStatus = true;
         } else if (!optionsEnded && a == "--help") {
@@ -51,7 +63,7 @@ int ScanCommand::run(const std::vector<std::string>& args, std::istream& in, std
             files.push_back(a);
         }
     }
-    if (files.empty()) {
+    if (files.empty() || (json && (raw || mode == Mode::Photo))) {
         err << kUsage;
         return kExitBadInput;
     }
@@ -70,7 +82,8 @@ int ScanCommand::run(const std::vector<std::string>& args, std::istream& in, std
             }
         }
         std::istream& input = name == "-" ? in : file;
-        const int status = mode == Mode::Modules
+        const int status = json ? _scanJson(name, input, mode == Mode::Modules, out, err)
+                           : mode == Mode::Modules
                                ? _scanModules(name, input, raw, out, err)
                                : _scanImage(name, input, mode == Mode::Photo, raw, showStatus, out, err);
         unreadable |= status == kExitBadInput;
@@ -126,6 +139,53 @@ int ScanCommand::_scanModules(const std::string& name, std::istream& in, bool ra
     }
     _writeMessage(decoded.bytes, raw, out);
     return kExitDecoded;
+}
+
+int ScanCommand::_scanJson(const std::string& name, std::istream& in, bool modules, std::ostream& out,
+                           std::ostream& err) {
+    std::string reason;
+    ZELBarcodeReader::ReadResult result;
+    if (modules) {
+        ModuleGrid grid;
+        if (!ModuleMatrixText::parse(in, grid, reason)) {
+            err << "vorlix-scan: " << name << ": " << reason << "\n";
+            return kExitBadInput;
+        }
+        result = ZELBarcodeReader::resultOf(AztecCore::Barcode::decodeModules(grid.columns));
+    } else {
+        ImageFile image;
+        if (!ImageFile::load(in, image, reason)) {
+            err << "vorlix-scan: " << name << ": " << reason << "\n";
+            return kExitBadInput;
+        }
+        std::vector<unsigned char> gray = image.pixels;
+        if (image.channels != 1) {
+            // the library's own luma weights, as the colour camera path uses them
+            AztecCore::Image::RGBBuf colour;
+            colour.fromWriteableBitmapRGB(image.pixels, image.width, image.height);
+            AztecCore::Image::GrayBuf g;
+            g.fromBuf(&colour);
+            gray.assign(static_cast<size_t>(image.width) * static_cast<size_t>(image.height), 0);
+            for (int y = 0; y < image.height; ++y)
+                for (int x = 0; x < image.width; ++x)
+                    gray[static_cast<size_t>(y) * static_cast<size_t>(image.width) + static_cast<size_t>(x)] =
+                        static_cast<unsigned char>(g.get(x, y));
+        }
+        ZELBarcodeReader::ImageView view;
+        view.data = gray.data();
+        view.size = gray.size();
+        view.width = image.width;
+        view.height = image.height;
+        view.rowStride = image.width;
+        try {
+            result = ZELBarcodeReader::ZelBarcodeReader::create()->read(view);
+        } catch (const std::exception& e) {
+            err << "vorlix-scan: " << name << ": " << e.what() << "\n";
+            return kExitBadInput;
+        }
+    }
+    out << resultJson(name, result) << "\n";
+    return result.status == ZELBarcodeReader::ReadStatus::Read ? kExitDecoded : kExitNotDecoded;
 }
 
 }  // namespace VorlixScan

@@ -26,3 +26,39 @@ expect_scan(0 "Hello, World 123\nvorlix reads AZTEC: 0123456789.\n"
 expect_scan(4 "" --modules ${WORK}/qr.txt)
 expect_scan(1 "" --modules ${WORK}/does-not-exist.txt)
 expect_scan(1 "" ${WORK}/hello.txt)
+
+# --json: one object per file with what the symbol says beyond its bytes
+dump(eci7 -b 92 --eci=7 -d "Жизнь")
+dump(sa -b 92 --structapp=2,3,LOT9 -d "middle part")
+dump(init -b 92 --init -d "PROGRAM")
+dump(rune -b 128 -d 200)
+# one run per file: JSON brackets do not survive CMake's list commands
+foreach(which eci7 sa init rune qr)
+  execute_process(COMMAND ${SCAN} --json --modules ${WORK}/${which}.txt
+                  OUTPUT_VARIABLE json_${which} RESULT_VARIABLE rc)
+  set(expected_rc 0)
+  if(which MATCHES "^qr$")
+    set(expected_rc 4)
+  endif()
+  if(NOT rc EQUAL expected_rc)
+    message(FATAL_ERROR "vorlix-scan --json ${which}: status ${rc}: ${json_${which}}")
+  endif()
+endforeach()
+foreach(check
+    "eci7|\"text\":\"Жизнь\"" "eci7|\"identifier\":\"]z3\"" "eci7|\"eci\":[{\"eci\":7,\"start\":0}]"
+    "eci7|\"bytes\":\"b6d8d7ddec\""
+    "sa|\"structuredAppend\":{\"index\":2,\"count\":3,\"id\":\"LOT9\"}" "sa|\"text\":\"middle part\""
+    "sa|\"identifier\":\"]z6\"" "init|\"readerInit\":true" "init|\"text\":\"PROGRAM\""
+    "rune|\"kind\":\"rune\"" "rune|\"runeValue\":200" "rune|\"identifier\":\"]zC\""
+    "qr|\"status\":\"nothing-found\"")
+  string(FIND "${check}" "|" bar)
+  string(SUBSTRING "${check}" 0 ${bar} which)
+  math(EXPR from "${bar} + 1")
+  string(SUBSTRING "${check}" ${from} -1 wanted)
+  string(FIND "${json_${which}}" "${wanted}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "vorlix-scan --json: ${which} lacks ${wanted}: ${json_${which}}")
+  endif()
+endforeach()
+# the default output is unchanged beside it: the header stays in the bytes
+expect_scan(0 " LOT9 BCmiddle part\n" --modules ${WORK}/sa.txt)

@@ -23,6 +23,9 @@ public:
     // the top-left corner module, clockwise. Sets rotation, mirroring, layers
     // and data codewords of the record on success. The ring is borrowed.
     static bool processBullsEyeData(BarCode* record, Common::BitCyclicArray* ring, bool skipOrientation);
+    // The 40-bit ring of an 11 x 11 rune: sets rotation and mirroring of the
+    // record and gives the rune's value 0 .. 255 and the corrected nibbles.
+    static bool processRuneData(BarCode* record, Common::BitCyclicArray* ring, int& value, int& corrected);
     static void correctAztecMode(Common::BitCyclicArray* bits, bool compact);
 
     // Module grid [x][y] of the whole symbol (borrowed). New message bytes

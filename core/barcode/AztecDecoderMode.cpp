@@ -65,29 +65,31 @@ int readField(Common::BitCyclicArray& m, int start, int width) {
     return AztecDecoder::extractInt(&m, position, width);
 }
 
+bool readOrientation(BarCode* record, Common::BitCyclicArray* ring) {
+    const int q = ring->length() / 4;
+    for (const Orientation& o : kOrientations) {
+        bool match = true;
+        for (int c = 0; c < 4 && match; ++c) match = darkAround(ring, c * q) == o.dark[c];
+        if (match) {
+            record->rotation = static_cast<Rotation>(o.rotation);
+            record->mirrored = o.mirrored;
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 bool AztecDecoder::processBullsEyeData(BarCode* record, Common::BitCyclicArray* ring,
                                        bool skipOrientation) {
     if (!record || !ring || ring->length() < 4) return false;
-    const int q = ring->length() / 4;
 
     if (skipOrientation) {
         record->rotation = Rotation0;
         record->mirrored = false;
-    } else {
-        const Orientation* found = nullptr;
-        for (const Orientation& o : kOrientations) {
-            bool match = true;
-            for (int c = 0; c < 4 && match; ++c) match = darkAround(ring, c * q) == o.dark[c];
-            if (match) {
-                found = &o;
-                break;
-            }
-        }
-        if (!found) return false;
-        record->rotation = static_cast<Rotation>(found->rotation);
-        record->mirrored = found->mirrored;
+    } else if (!readOrientation(record, ring)) {
+        return false;
     }
 
     const bool compact = record->subtype == AztecCompact;
@@ -114,6 +116,26 @@ bool AztecDecoder::processBullsEyeData(BarCode* record, Common::BitCyclicArray* 
     const int dataCodewords = readField(message, layerBits, compact ? 6 : 11) + 1;
     record->setL(layers);
     record->dataCodewords = dataCodewords;
+    return true;
+}
+
+bool AztecDecoder::processRuneData(BarCode* record, Common::BitCyclicArray* ring, int& value, int& corrected) {
+    if (!record || !ring || ring->length() != 40 || !readOrientation(record, ring)) return false;
+    const int mirror = record->mirrored ? 1 : 0;
+    const int rotation = static_cast<int>(record->rotation) & 3;
+    Common::BitCyclicArray message(28);
+    collectCompact(ring, kFirstBitCompact[mirror][rotation], record->mirrored, message);
+    // a rune's message has every other bit inverted, first bit included, so
+    // that no rune reads as a compact symbol's mode message
+    for (int k = 0; k < 28; k += 2) message.set(k, !message.get(k));
+    std::vector<int> words = bits2Ints(&message, 0, 7, 4);
+    try {
+        Aztec::ReedSolomon::ReedSolomonDecoder decoder(&Aztec::ReedSolomon::GenericGF::AztecParam);
+        corrected = decoder.decode(words, 5);
+    } catch (const std::exception&) {
+        return false;
+    }
+    value = words[0] << 4 | words[1];
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include "core/barcode/BarCodeFinder.h"
 #include "core/barcode/CandidateList.h"
 #include "core/barcode/LightPasses.h"
+#include "core/barcode/ModuleDecoding.h"
 #include "core/barcode/VerificationMargin.h"
 
 namespace AztecCore {
@@ -39,6 +40,8 @@ ImageProcessor::~ImageProcessor() = default;
 int ImageProcessor::readAztecCamera(Image::GrayBuf* image, std::string& status) {
     int result = 0;
     message.clear();
+    symbolModules.clear();
+    symbolReaderInit = false;
     // A new engine for each frame, so that nothing of an earlier frame
     // remains; it takes over the last one's large buffers. It reads the
     // caller's frame in place and lets go of it however the call ends.
@@ -64,13 +67,19 @@ int ImageProcessor::readAztecCamera(Image::GrayBuf* image, std::string& status) 
     };
     const auto readData = [&](BarCode* r) {
         nextGridStart(r);
-        return engine->readModules(r, &failedReads);
+        return _readModules(r, &failedReads);
     };
     // Reads of the extra passes must pass the verification margin: they try
     // many grids per frame, and each is another chance of a wrong one decoding.
     const auto readDataVerified = [&](BarCode* r) {
         nextGridStart(r);
-        return readModulesVerified(*engine, r, nullptr, &failedReads);
+        DataReadReport report;
+        std::unique_ptr<std::vector<unsigned char>> read(_readModules(r, &failedReads, &report));
+        if (read && !passesVerificationMargin(report)) {
+            symbolModules.clear();
+            read.reset();
+        }
+        return read.release();
     };
     std::unique_ptr<std::vector<unsigned char>> bytes;
     if (found) bytes.reset(readData(record));
@@ -120,6 +129,7 @@ int ImageProcessor::readAztecCamera(Image::GrayBuf* image, std::string& status) 
             found = true;
         }
     }
+    if (record) symbolRecord = *record;
     if (found) {
         result = 1;
         status = "Detected barcode area " + _aztecInfo(record);
@@ -134,6 +144,40 @@ int ImageProcessor::readAztecCamera(Image::GrayBuf* image, std::string& status) 
                  _aztecInfo(record);
     }
     return result;
+}
+
+RuneReading ImageProcessor::readAztecRune(Image::GrayBuf* image) {
+    engine->setGray(image);
+    return readRune(*engine);
+}
+
+std::vector<unsigned char>* ImageProcessor::_readModules(BarCode* record, FailedDataReads* failed,
+                                                        DataReadReport* report) {
+    std::unique_ptr<BarCodeReader::BitGrid> grid(engine->readBitGrid(record));
+    std::vector<std::vector<bool>> columns;
+    if (grid) {
+        for (std::vector<bool>* column : *grid) {
+            columns.push_back(column ? *column : std::vector<bool>());
+            delete column;
+        }
+    }
+    std::vector<std::vector<bool>*> pointers;
+    for (auto& column : columns) pointers.push_back(&column);
+    DataReadReport ignored;
+    std::unique_ptr<std::vector<unsigned char>> bytes(
+        grid ? AztecDecoder::readModules(record, &pointers, report ? *report : ignored, failed) : nullptr);
+    BarCode flagged;
+    if (!bytes && grid && readerInitPass && asReaderInit(*record, flagged)) {
+        ModuleDecoding init;
+        decodeModuleGrid(flagged, pointers, init);
+        if (withinMargin(init)) {
+            *record = flagged;
+            bytes = std::make_unique<std::vector<unsigned char>>(init.bytes);
+            symbolReaderInit = true;
+        }
+    }
+    if (bytes) symbolModules = std::move(columns);
+    return bytes.release();
 }
 
 std::string ImageProcessor::_aztecInfo(BarCode* r) {

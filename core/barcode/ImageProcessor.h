@@ -10,6 +10,7 @@
 
 #include "core/barcode/BarCode.h"
 #include "core/barcode/BarCodeReader.h"
+#include "core/barcode/RuneSearch.h"
 #include "core/image/GrayBuf.h"
 
 namespace AztecCore {
@@ -50,6 +51,24 @@ public:
     std::vector<unsigned char> getMessage() const { return message; }
     std::string getMessageString() const { return std::string(message.begin(), message.end()); }
 
+    // The record of the symbol the latest gray camera read looked at (its
+    // last attempt), and the module grid [x][y] its data was read from
+    // (empty when no data was read). For results that tell more than the
+    // message.
+    const BarCode& getRecord() const { return symbolRecord; }
+    const std::vector<std::vector<bool>>& getModules() const { return symbolModules; }
+    // Whether that data was read as a reader-initialisation symbol (the
+    // record's data codeword count is then the one without the flag).
+    bool readReaderInit() const { return symbolReaderInit; }
+
+    // The rune search on a gray camera frame (borrowed), for where
+    // readAztecCamera read nothing. Exceptions of the stages pass through.
+    RuneReading readAztecRune(Image::GrayBuf* image);
+
+    // Whether a symbol whose data does not read is read once more as a
+    // reader-initialisation symbol. Off for the specified entry points.
+    void setReaderInitPass(bool on) { readerInitPass = on; }
+
     // Whether the search passes beyond the first may run where it reads nothing.
     void setSecondPass(bool on) { secondPass = on; }
     // Whether the light passes (light on dark, no quiet zone) may run after
@@ -58,6 +77,10 @@ public:
 
 private:
     std::string _aztecInfo(BarCode* record);
+    // The engine's data stage, keeping the module grid of a successful read;
+    // `report`, when given, receives what the verification margin judges.
+    std::vector<unsigned char>* _readModules(BarCode* record, FailedDataReads* failed,
+                                             DataReadReport* report = nullptr);
     std::string _subtype2string(const AztecSubtype& s);
     std::string _rot2string(const Rotation& r);
     std::string _mirror2string(bool mirrored);
@@ -70,8 +93,12 @@ private:
     std::unique_ptr<Image::GrayBuf> workGray;
     std::unique_ptr<Image::GrayBuf> colourGray;  // the colour camera frame in gray
     std::vector<unsigned char> message;
+    BarCode symbolRecord;
+    std::vector<std::vector<bool>> symbolModules;
+    bool symbolReaderInit = false;
     bool secondPass = true;
     bool lightPasses = true;
+    bool readerInitPass = false;
 };
 
 }  // namespace Barcode

@@ -29,6 +29,12 @@ public:
         return AztecNone;
     }
 
+    // An 11 x 11 rune: compact bullseye rings at distance 0 .. 4.
+    template <class Dark>
+    static bool rune(int size, const Dark& dark) {
+        return size == 11 && rings(size, 4, dark);
+    }
+
     // New ring (caller owns it) of the modules at distance 5 (compact) or 7
     // (full-range) from the centre: index 0 at its top-left corner module,
     // clockwise, true for dark.

@@ -34,6 +34,7 @@ void decodeModuleGrid(const BarCode& record, std::vector<std::vector<bool>*>& gr
     out.rotation = record.rotation;
     out.mirrored = record.mirrored;
     out.bytes.clear();
+    out.dataBits.clear();
     out.correctedCodewords = 0;
 
     std::unique_ptr<Common::BitCyclicArray> sequence;
@@ -63,23 +64,67 @@ void decodeModuleGrid(const BarCode& record, std::vector<std::vector<bool>*>& gr
     }
     std::unique_ptr<std::vector<unsigned char>> bytes(AztecDecoder::translateFromBinaryStream(data.get()));
     out.bytes = *bytes;
+    out.dataBits.resize(static_cast<size_t>(data->length()));
+    for (int k = 0; k < data->length(); ++k) out.dataBits[static_cast<size_t>(k)] = data->get(k);
     // the correction count reads C_w where there is nothing to correct
     out.correctedCodewords = record.K() > 0 ? corrected : 0;
     out.failure = ModuleFailure::None;
     out.reason.clear();
 }
 
+bool asReaderInit(const BarCode& record, BarCode& flagged) {
+    const int flag = record.subtype == AztecCompact ? 32 : 1024;
+    if (record.dataCodewords <= flag) return false;
+    flagged = record;
+    flagged.dataCodewords = record.dataCodewords - flag;
+    return true;
+}
+
+bool withinMargin(const ModuleDecoding& d) {
+    // to be replaced by readModulesVerified where that check lands
+    const int K = d.checkCodewords;
+    return d.ok() && K >= 2 && d.correctedCodewords <= (K - 2) / 2;
+}
+
+namespace {
+
+template <class Dark>
+ModuleDecoding decodeRune(const Dark& dark) {
+    ModuleDecoding d;
+    d.size = 11;
+    d.subtype = AztecCompact;
+    d.rune = true;
+    BarCode record;
+    record.subtype = AztecCompact;
+    const auto ring = MatrixBullseye::modeRing(11, AztecCompact, dark);
+    int value = -1, corrected = 0;
+    if (!AztecDecoder::processRuneData(&record, ring.get(), value, corrected))
+        return failed(d, ModuleFailure::ModeMessage, "rune value could not be read");
+    d.rotation = record.rotation;
+    d.mirrored = record.mirrored;
+    d.runeValue = value;
+    d.correctedCodewords = corrected;
+    d.failure = ModuleFailure::None;
+    return d;
+}
+
+}  // namespace
+
 ModuleDecoding decodeModules(const std::vector<std::vector<bool>>& columns) {
     ModuleDecoding d;
     const int n = static_cast<int>(columns.size());
     d.size = n;
-    if (n < 15 || n % 2 == 0 || !square(columns))
-        return failed(d, ModuleFailure::NotSquare,
-                      "matrix of " + std::to_string(n) +
-                          " modules is no Aztec symbol (odd size of at least 15 expected)");
     const auto dark = [&columns](int x, int y) {
         return static_cast<bool>(columns[static_cast<size_t>(x)][static_cast<size_t>(y)]);
     };
+    if (n == 11 && square(columns)) {
+        if (!MatrixBullseye::rune(n, dark)) return failed(d, ModuleFailure::NoBullseye, "no bullseye at the centre of the matrix");
+        return decodeRune(dark);
+    }
+    if (n < 15 || n % 2 == 0 || !square(columns))
+        return failed(d, ModuleFailure::NotSquare,
+                      "matrix of " + std::to_string(n) +
+                          " modules is no Aztec symbol (11 for a rune, else an odd size of at least 15 expected)");
     BarCode record;
     record.subtype = MatrixBullseye::kind(n, dark);
     d.subtype = record.subtype;
@@ -103,6 +148,13 @@ ModuleDecoding decodeModules(const std::vector<std::vector<bool>>& columns) {
     grid.reserve(copy.size());
     for (auto& column : copy) grid.push_back(&column);
     decodeModuleGrid(record, grid, d);
+    BarCode flagged;
+    if (!d.ok() && asReaderInit(record, flagged)) {
+        ModuleDecoding init;
+        decodeModuleGrid(flagged, grid, init);
+        init.readerInit = true;
+        if (withinMargin(init)) return init;
+    }
     return d;
 }
 

@@ -27,6 +27,14 @@ struct ModuleDecoding {
     std::string reason;  // one line saying why, empty on success
     // message bytes exactly as the camera path reports them
     std::vector<unsigned char> bytes;
+    // the corrected data bits the bytes were translated from
+    std::vector<bool> dataBits;
+    // a reader-initialisation symbol: the flag bit of the mode message's
+    // codeword count was set and is not counted in dataCodewords
+    bool readerInit = false;
+    // an 11 x 11 rune; its value, 0 .. 255, is the only content
+    bool rune = false;
+    int runeValue = -1;
     AztecSubtype subtype = AztecNone;
     int size = 0;  // modules per side
     int layers = 0;
@@ -41,13 +49,25 @@ struct ModuleDecoding {
 
 // columns[x][y], x from the left and y from the top as the symbol lies, true
 // for a dark module; any orientation and mirroring. Never throws for a
-// malformed matrix: the failure says what was wrong.
+// malformed matrix: the failure says what was wrong. A symbol whose data
+// does not read as the mode message announces is read once more as a
+// reader-initialisation symbol, accepted only within the verification
+// margin; an 11 x 11 matrix is read as a rune.
 ModuleDecoding decodeModules(const std::vector<std::vector<bool>>& columns);
 
 // The data stage alone on a grid [x][y] (borrowed) whose mode message is in
 // `record`: decoding fields of `out` are filled, subtype and orientation are
 // taken from the record.
 void decodeModuleGrid(const BarCode& record, std::vector<std::vector<bool>*>& grid, ModuleDecoding& out);
+
+// The record read as a reader-initialisation symbol: the flag bit taken out
+// of its data codeword count. False when the count carries no flag bit.
+bool asReaderInit(const BarCode& record, BarCode& flagged);
+
+// Whether a decoding read by a pass beyond the specified one keeps the
+// verification margin: at least two check codewords, corrections within
+// floor((K - 2) / 2).
+bool withinMargin(const ModuleDecoding& d);
 
 }  // namespace Barcode
 }  // namespace AztecCore

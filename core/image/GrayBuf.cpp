@@ -42,7 +42,7 @@ void GrayBuf::assign(const std::vector<unsigned char>& frame, int w, int h) {
                                     " needs " + std::to_string(needed));
     recycle();
     setSize(w, h);
-    fill(frame.data());
+    fill(frame.data(), w);
 }
 
 GrayBuf::GrayBuf(const unsigned char* frame, int w, int h) : channel(std::make_unique<Channel32>()) {
@@ -50,16 +50,25 @@ GrayBuf::GrayBuf(const unsigned char* frame, int w, int h) : channel(std::make_u
         throw std::invalid_argument("GrayBuf: null frame for " + std::to_string(w) + " x " +
                                     std::to_string(h));
     setSize(w, h);
-    fill(frame);
+    fill(frame, w);
+}
+
+GrayBuf::GrayBuf(const unsigned char* frame, int w, int h, int rowStride)
+    : channel(std::make_unique<Channel32>()) {
+    if (pixelCount(w, h) > 0 && (frame == nullptr || rowStride < w))
+        throw std::invalid_argument("GrayBuf: no frame of " + std::to_string(w) + " x " + std::to_string(h) +
+                                    " with rows " + std::to_string(rowStride) + " bytes apart");
+    setSize(w, h);
+    fill(frame, rowStride);
 }
 
 GrayBuf::~GrayBuf() = default;
 
-void GrayBuf::fill(const unsigned char* frame) {
-    if (width <= 0 || frame == nullptr) return;  // an empty image reads no bytes
+void GrayBuf::fill(const unsigned char* frame, long long rowStride) {
+    if (width <= 0 || height <= 0 || frame == nullptr) return;  // an empty image reads no bytes
     const int stride = channel->getStride();
     for (int y = 0; y < height; ++y)
-        channel->putRun(static_cast<long long>(y) * stride, frame + static_cast<size_t>(y) * width, width);
+        channel->putRun(static_cast<long long>(y) * stride, frame + static_cast<size_t>(y * rowStride), width);
 }
 
 void GrayBuf::setSize(int w, int h) {

@@ -34,6 +34,11 @@ public:
     // The same from a pointer the caller vouches for (width * height bytes);
     // std::invalid_argument for a null pointer with a non-empty size.
     GrayBuf(const unsigned char* frame, int width, int height);
+    // The same from rows `rowStride` bytes apart (stride >= width), for
+    // camera planes with padded rows; the caller vouches for
+    // (height - 1) * rowStride + width bytes. std::invalid_argument for a
+    // null pointer with a non-empty size or a stride below the width.
+    GrayBuf(const unsigned char* frame, int width, int height, int rowStride);
     ~GrayBuf();
     GrayBuf(const GrayBuf&) = delete;
 
@@ -74,7 +79,7 @@ public:
     std::unique_ptr<Channel32> channel;  // public: row scans use the plane directly
 
 private:
-    void fill(const unsigned char* frame);
+    void fill(const unsigned char* frame, long long rowStride);
 
     int width = 0;
     int height = 0;

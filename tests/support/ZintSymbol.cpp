@@ -2,6 +2,7 @@
 
 #include <zint.h>
 
+#include <cstring>
 #include <memory>
 
 namespace vorlix_test {
@@ -10,6 +11,16 @@ namespace {
 struct ZintDeleter {
     void operator()(zint_symbol* s) const { ZBarcode_Delete(s); }
 };
+
+ModuleMatrix matrixOf(const zint_symbol& sym) {
+    ModuleMatrix m;
+    m.width = sym.width;
+    m.height = sym.rows;
+    m.dark.assign(static_cast<size_t>(m.width) * m.height, 0);
+    for (int y = 0; y < m.height; ++y)
+        for (int x = 0; x < m.width; ++x) m.set(x, y, (sym.encoded_data[y][x >> 3] >> (x & 7)) & 1);
+    return m;
+}
 
 ModuleMatrix encodeWith(int symbology, const std::string& payload, int option1, int option2,
                         std::string* error, int inputMode = DATA_MODE, int eci = 0) {
@@ -30,13 +41,7 @@ ModuleMatrix encodeWith(int symbology, const std::string& payload, int option1, 
         if (error) *error = sym->errtxt;
         return m;
     }
-    m.width = sym->width;
-    m.height = sym->rows;
-    m.dark.assign(static_cast<size_t>(m.width) * m.height, 0);
-    for (int y = 0; y < m.height; ++y)
-        for (int x = 0; x < m.width; ++x)
-            m.set(x, y, (sym->encoded_data[y][x >> 3] >> (x & 7)) & 1);
-    return m;
+    return matrixOf(*sym);
 }
 
 }  // namespace
@@ -53,6 +58,41 @@ ModuleMatrix encodeAztecGs1(const std::string& gs1Text, int sizeOption, std::str
 ModuleMatrix encodeAztecEci(const std::string& payload, int eci, int sizeOption,
                             std::string* error) {
     return encodeWith(BARCODE_AZTEC, payload, 0, sizeOption, error, DATA_MODE, eci);
+}
+
+ModuleMatrix encodeAztecWith(const AztecOptions& o, std::string* error) {
+    std::unique_ptr<zint_symbol, ZintDeleter> sym(ZBarcode_Create());
+    if (!sym) {
+        if (error) *error = "ZBarcode_Create failed";
+        return {};
+    }
+    int rc = 0;
+    if (o.runeValue >= 0) {
+        sym->symbology = BARCODE_AZRUNE;
+        const std::string digits = std::to_string(o.runeValue);
+        rc = ZBarcode_Encode(sym.get(), reinterpret_cast<const unsigned char*>(digits.data()),
+                             static_cast<int>(digits.size()));
+    } else {
+        sym->symbology = BARCODE_AZTEC;
+        sym->input_mode = (o.gs1 ? GS1_MODE : o.unicode ? UNICODE_MODE : DATA_MODE);
+        sym->option_2 = o.sizeOption;
+        if (o.readerInit) sym->output_options |= READER_INIT;
+        if (o.structCount > 0) {
+            sym->structapp.index = o.structIndex;
+            sym->structapp.count = o.structCount;
+            std::strncpy(sym->structapp.id, o.structId.c_str(), sizeof sym->structapp.id - 1);
+        }
+        std::vector<zint_seg> segs;
+        for (const ZintSegment& s : o.segments)
+            segs.push_back({reinterpret_cast<unsigned char*>(const_cast<char*>(s.data.data())),
+                            static_cast<int>(s.data.size()), s.eci});
+        rc = ZBarcode_Encode_Segs(sym.get(), segs.data(), static_cast<int>(segs.size()));
+    }
+    if (rc >= ZINT_ERROR_TOO_LONG) {
+        if (error) *error = sym->errtxt;
+        return {};
+    }
+    return matrixOf(*sym);
 }
 
 ModuleMatrix encodeSymbology(int symbology, const std::string& payload, std::string* error) {

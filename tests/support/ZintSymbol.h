@@ -33,6 +33,28 @@ ModuleMatrix encodeAztecGs1(const std::string& gs1Text, int sizeOption = 0,
 ModuleMatrix encodeAztecEci(const std::string& payload, int eci, int sizeOption = 0,
                             std::string* error = nullptr);
 
+// One ECI segment of a symbol: `eci` 0 for none (first segment only).
+struct ZintSegment {
+    int eci = 0;
+    std::string data;
+};
+
+// Everything zint can put into an Aztec symbol. With `unicode`, segment data
+// is UTF-8 and zint converts it to the segment's character set; otherwise
+// the bytes are taken as they are. `runeValue` >= 0 draws a rune instead.
+struct AztecOptions {
+    std::vector<ZintSegment> segments;
+    int sizeOption = 0;
+    bool unicode = false;
+    bool gs1 = false;
+    bool readerInit = false;
+    int structIndex = 0;  // 1 .. structCount when structCount > 0
+    int structCount = 0;
+    std::string structId;
+    int runeValue = -1;
+};
+ModuleMatrix encodeAztecWith(const AztecOptions& options, std::string* error = nullptr);
+
 // Any other zint symbology (QR Code, Data Matrix...) for negative tests.
 ModuleMatrix encodeSymbology(int symbology, const std::string& payload,
                              std::string* error = nullptr);

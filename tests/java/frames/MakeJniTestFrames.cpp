@@ -17,6 +17,7 @@ namespace {
 struct Case {
     const char* name;
     std::string payload;
+    int eci = 0;  // an ECI designator before the payload bytes; 0 for none
 };
 
 // The Java test holds the text each case must read as; keep the names in
@@ -36,6 +37,10 @@ std::vector<Case> cases() {
         {"above_max", "A\xF4\x90\x80\x80Z"},
         {"lead_f5", "A\xF5\x80\x80\x80Z"},
         {"continuation", "A\x80\xBFZ"},
+        // for the read entry point: no ECI (ISO 8859-1), ECI 7 (ISO 8859-5), ECI 26 (UTF-8)
+        {"latin1", "Gr\xFC\xDF" "e \xE9t\xE9", 0},
+        {"eci7", "\xB6\xD8\xD7\xDD\xEC", 7},
+        {"eci26", "Za\xC5\xBC\xC3\xB3\xC5\x82\xC4\x87 \xE6\xBC\xA2\xE5\xAD\x97 \xF0\x9F\x98\x80", 26},
     };
 }
 
@@ -62,7 +67,9 @@ int main(int argc, char** argv) {
         // test the binding, not the reader's reach on compact symbols.
         std::string error;
         vorlix_test::ModuleMatrix m;
-        for (int size = 5; size <= 8 && m.empty(); ++size) m = vorlix_test::encodeAztec(c.payload, size, 0, &error);
+        for (int size = 5; size <= 8 && m.empty(); ++size)
+            m = c.eci > 0 ? vorlix_test::encodeAztecEci(c.payload, c.eci, size, &error)
+                          : vorlix_test::encodeAztec(c.payload, size, 0, &error);
         if (m.empty()) {
             std::cerr << c.name << ": zint refused the payload: " << error << "\n";
             return 1;

@@ -1,5 +1,6 @@
 package xv.kalvent.zelbarcodereader;
 
+import java.nio.ByteBuffer;
 import java.util.concurrent.atomic.AtomicBoolean;
 
 /**
@@ -16,6 +17,21 @@ public abstract class ZelBarcodeReader {
 
     /** The message bytes unchanged; a zero-length array when nothing was read. */
     public abstract byte[] recognizeRawData(byte[] frame, int width, int height);
+
+    /**
+     * Everything about the symbol nearest the frame centre, as a {@link Result}: the same search
+     * as {@link #recognize}, which it never reads less than, then reader-initialisation symbols
+     * and, where nothing else was read, runes. Rows start {@code rowStride} bytes apart (at least {@code width}); the first one at
+     * {@code offset}, and the last one must end within {@code length} bytes from there. The
+     * array is copied once, into the library's own image, and then let go.
+     */
+    public abstract Result read(byte[] frame, int offset, int length, int width, int height, int rowStride);
+
+    /**
+     * The same from a buffer, as Android's camera planes come, with rows from its position up to
+     * its limit. A direct buffer is read in place; a heap buffer through its array.
+     */
+    public abstract Result read(ByteBuffer frame, int width, int height, int rowStride);
 
     /** A new reader. Release it with {@link CppProxy#destroy()} when done. */
     public static ZelBarcodeReader create() {
@@ -73,6 +89,30 @@ public abstract class ZelBarcodeReader {
             return native_recognizeRawData(nativeRef, frame, width, height);
         }
 
+        // Instance natives: the receiver stays reachable while the call runs.
+        @Override
+        public Result read(byte[] frame, int offset, int length, int width, int height, int rowStride) {
+            checkLive();
+            return native_read(nativeRef, frame, offset, length, width, height, rowStride);
+        }
+
+        @Override
+        public Result read(ByteBuffer frame, int width, int height, int rowStride) {
+            checkLive();
+            if (frame == null) {
+                throw new NullPointerException("frame is null");
+            }
+            if (frame.isDirect()) {
+                return native_readBuffer(nativeRef, frame, frame.position(), frame.remaining(), width, height,
+                        rowStride);
+            }
+            if (frame.hasArray()) {
+                return native_read(nativeRef, frame.array(), frame.arrayOffset() + frame.position(),
+                        frame.remaining(), width, height, rowStride);
+            }
+            throw new IllegalArgumentException("a buffer without an accessible array must be direct");
+        }
+
         private void checkLive() {
             if (destroyed.get()) {
                 throw new IllegalStateException("ZelBarcodeReader used after destroy()");
@@ -88,5 +128,11 @@ public abstract class ZelBarcodeReader {
 
         private native byte[] native_recognizeRawData(
                 long nativeRef, byte[] frame, int width, int height);
+
+        private native Result native_read(
+                long nativeRef, byte[] frame, int offset, int length, int width, int height, int rowStride);
+
+        private native Result native_readBuffer(
+                long nativeRef, ByteBuffer frame, int position, int length, int width, int height, int rowStride);
     }
 }

@@ -1,0 +1,236 @@
+package xv.kalvent.vorlix.tests;
+
+import java.io.IOException;
+import java.nio.ByteBuffer;
+import java.nio.charset.StandardCharsets;
+import java.nio.file.Files;
+import java.nio.file.Path;
+import java.nio.file.Paths;
+import java.util.Arrays;
+import java.util.List;
+import xv.kalvent.zelbarcodereader.Result;
+import xv.kalvent.zelbarcodereader.ZelBarcodeReader;
+
+/**
+ * Tests of the read entry point through the Java binding: the Result class, frames with padded
+ * rows from arrays and from direct and heap buffers, and the text of ISO 8859-1, ECI 7 and
+ * UTF-8 symbols. Run with the frames directory of make_jni_test_frames; exits 1 on any failure.
+ */
+public final class ReadResultTest {
+    private static int failures = 0;
+    private static int checks = 0;
+    private static Path framesDir;
+
+    /** A frame with a symbol, and the payload bytes it holds. */
+    private static final class Frame {
+        final byte[] gray;
+        final int width;
+        final int height;
+        final byte[] payload;
+
+        Frame(byte[] gray, int width, int height, byte[] payload) {
+            this.gray = gray;
+            this.width = width;
+            this.height = height;
+            this.payload = payload;
+        }
+    }
+
+    interface Body {
+        void run() throws Throwable;
+    }
+
+    public static void main(String[] args) throws Exception {
+        if (args.length != 1) {
+            System.err.println("usage: ReadResultTest FRAMES_DIR");
+            System.exit(2);
+        }
+        framesDir = Paths.get(args[0]);
+        System.loadLibrary("vorlix");
+        run("result of a read symbol", ReadResultTest::resultOfReadSymbol);
+        run("nothing found", ReadResultTest::nothingFound);
+        run("text by character set", ReadResultTest::textByCharacterSet);
+        run("padded rows from every kind of storage", ReadResultTest::paddedRows);
+        run("bad frames", ReadResultTest::badFrames);
+        System.out.println(checks + " checks, " + failures + " failed");
+        System.exit(failures == 0 ? 0 : 1);
+    }
+
+    private static void run(String name, Body body) {
+        int before = failures;
+        try {
+            body.run();
+        } catch (Throwable t) {
+            check(false, name + ": unexpected " + t);
+            t.printStackTrace();
+        }
+        System.out.println((failures == before ? "ok   " : "FAIL ") + name);
+    }
+
+    private static void check(boolean ok, String what) {
+        ++checks;
+        if (!ok) {
+            ++failures;
+            System.out.println("  failed: " + what);
+        }
+    }
+
+    private static void checkEquals(Object expected, Object got, String what) {
+        check(expected.equals(got), what + ": expected [" + expected + "] got [" + got + "]");
+    }
+
+    private static void checkBytes(byte[] expected, byte[] got, String what) {
+        check(Arrays.equals(expected, got),
+                what + ": expected " + Arrays.toString(expected) + " got " + Arrays.toString(got));
+    }
+
+    private static void checkThrows(Class<? extends Throwable> type, Body call, String what) {
+        try {
+            call.run();
+            check(false, what + ": no " + type.getSimpleName());
+        } catch (Throwable t) {
+            check(type.isInstance(t) && t.getMessage() != null, what + ": expected " + type.getSimpleName() + ", got " + t);
+        }
+    }
+
+    private static Frame frame(String name) throws IOException {
+        byte[] pgm = Files.readAllBytes(framesDir.resolve(name + ".pgm"));
+        String[] head = new String(pgm, 0, Math.min(pgm.length, 32), StandardCharsets.US_ASCII).split("\\s+", 5);
+        int width = Integer.parseInt(head[1]);
+        int height = Integer.parseInt(head[2]);
+        byte[] gray = Arrays.copyOfRange(pgm, pgm.length - width * height, pgm.length);
+        return new Frame(gray, width, height, Files.readAllBytes(framesDir.resolve(name + ".bin")));
+    }
+
+    /** The frame's rows `stride` bytes apart after `offset` bytes, padding and lead-in filled with noise. */
+    private static byte[] padded(Frame f, int offset, int stride) {
+        byte[] out = new byte[offset + stride * f.height];
+        for (int k = 0; k < out.length; ++k) out[k] = (byte) (k * 37);
+        for (int y = 0; y < f.height; ++y) System.arraycopy(f.gray, y * f.width, out, offset + y * stride, f.width);
+        return out;
+    }
+
+    private static ZelBarcodeReader.CppProxy newReader() {
+        return (ZelBarcodeReader.CppProxy) ZelBarcodeReader.create();
+    }
+
+    private static void resultOfReadSymbol() throws IOException {
+        ZelBarcodeReader.CppProxy reader = newReader();
+        Frame f = frame("text");
+        Result r = reader.read(f.gray, 0, f.gray.length, f.width, f.height, f.width);
+        checkEquals(Result.Status.READ, r.getStatus(), "status");
+        checkBytes(f.payload, r.getBytes(), "bytes");
+        checkEquals(new String(f.payload, StandardCharsets.ISO_8859_1), r.getText(), "text");
+        checkEquals(reader.recognize(f.gray, f.width, f.height), r.getText(), "text as recognize reads it");
+        checkEquals("]z0", r.getSymbologyIdentifier(), "identifier");
+        checkEquals(Result.Kind.FULL_RANGE, r.getKind(), "kind");
+        check(r.getSize() >= 19 && r.getLayers() >= 1, "size " + r.getSize() + ", layers " + r.getLayers());
+        check(r.getDataCodewords() > 0 && r.getCheckCodewords() > 1, "codewords");
+        check(r.getCorrectedCodewords() >= 0 && r.getCorrectedCodewords() <= r.getCheckCodewords() / 2, "corrected");
+        checkEquals(0, r.getRotation(), "rotation");
+        check(!r.isMirrored() && !r.isGs1() && !r.isReaderInit() && !r.hasStructuredAppend(), "flags");
+        checkEquals(-1, r.getRuneValue(), "rune value");
+        check(r.isTextExact(), "text exact");
+        List<Result.EciSegment> segments = r.getEciSegments();
+        check(segments.size() == 1 && segments.get(0).eci == -1 && segments.get(0).start == 0, "one segment, no ECI");
+        // the symbol sits at the frame centre: corners around it, clockwise from the top left
+        check(r.hasCorners(), "corners known");
+        double[] c = r.getCorners();
+        double cx = f.width / 2.0, cy = f.height / 2.0;
+        check(c[0] < cx && c[1] < cy && c[2] > cx && c[3] < cy && c[4] > cx && c[5] > cy && c[6] < cx && c[7] > cy,
+                "corners " + Arrays.toString(c));
+        // results are values: changing a copy changes nothing
+        r.getBytes()[0] ^= 1;
+        r.getCorners()[0] = -1;
+        checkBytes(f.payload, r.getBytes(), "bytes after changing a copy");
+        check(r.getCorners()[0] == c[0], "corners after changing a copy");
+        reader.destroy();
+    }
+
+    private static void nothingFound() {
+        ZelBarcodeReader.CppProxy reader = newReader();
+        byte[] gray = new byte[320 * 240];
+        Arrays.fill(gray, (byte) 200);
+        Result r = reader.read(gray, 0, gray.length, 320, 240, 320);
+        checkEquals(Result.Status.NOTHING_FOUND, r.getStatus(), "status");
+        checkEquals(0, r.getBytes().length, "no bytes");
+        checkEquals("", r.getText(), "no text");
+        checkEquals("", r.getSymbologyIdentifier(), "no identifier");
+        check(!r.hasCorners(), "no corners");
+        checkEquals(Result.Kind.NONE, r.getKind(), "kind");
+        reader.destroy();
+    }
+
+    private static void textByCharacterSet() throws IOException {
+        String[][] table = {
+            // frame, text, ECI of the only segment, identifier
+            {"latin1", "Gr\u00FC\u00DFe \u00E9t\u00E9", "-1", "]z0"},
+            {"eci7", "\u0416\u0438\u0437\u043D\u044C", "7", "]z3"},
+            {"eci26", "Za\u017C\u00F3\u0142\u0107 \u6F22\u5B57 \uD83D\uDE00", "26", "]z3"},
+        };
+        ZelBarcodeReader.CppProxy reader = newReader();
+        for (String[] row : table) {
+            Frame f = frame(row[0]);
+            Result r = reader.read(f.gray, 0, f.gray.length, f.width, f.height, f.width);
+            checkEquals(Result.Status.READ, r.getStatus(), row[0] + ": status");
+            checkEquals(row[1], r.getText(), row[0] + ": text");
+            checkBytes(f.payload, r.getBytes(), row[0] + ": bytes");
+            checkEquals(Integer.parseInt(row[2]), r.getEciSegments().get(0).eci, row[0] + ": ECI");
+            checkEquals(row[3], r.getSymbologyIdentifier(), row[0] + ": identifier");
+        }
+        reader.destroy();
+    }
+
+    private static void paddedRows() throws IOException {
+        ZelBarcodeReader.CppProxy reader = newReader();
+        Frame f = frame("eci7");
+        String text = "\u0416\u0438\u0437\u043D\u044C";
+        int[][] layouts = {{0, 640}, {0, 704}, {13, 641}, {100, 1000}};
+        for (int[] layout : layouts) {
+            int offset = layout[0], stride = layout[1];
+            String what = "offset " + offset + ", stride " + stride;
+            byte[] rows = padded(f, offset, stride);
+            int length = rows.length - offset;
+            checkEquals(text, reader.read(rows, offset, length, f.width, f.height, stride).getText(), what + ": array");
+
+            ByteBuffer direct = ByteBuffer.allocateDirect(rows.length);
+            direct.put(rows);
+            direct.position(offset);
+            checkEquals(text, reader.read(direct, f.width, f.height, stride).getText(), what + ": direct buffer");
+            checkEquals(offset, direct.position(), what + ": the buffer's position stays");
+
+            ByteBuffer heap = ByteBuffer.wrap(rows);
+            heap.position(offset);
+            checkEquals(text, reader.read(heap, f.width, f.height, stride).getText(), what + ": heap buffer");
+            // a slice whose array starts before it
+            heap.position(offset);
+            ByteBuffer slice = heap.slice();
+            checkEquals(text, reader.read(slice, f.width, f.height, stride).getText(), what + ": slice");
+        }
+        reader.destroy();
+    }
+
+    private static void badFrames() {
+        final ZelBarcodeReader.CppProxy reader = newReader();
+        final byte[] small = new byte[100];
+        checkThrows(IllegalArgumentException.class, () -> reader.read(small, 0, 100, 10, 10, 9), "stride below width");
+        checkThrows(IllegalArgumentException.class, () -> reader.read(small, 0, 100, 11, 10, 11), "rows past the end");
+        checkThrows(IllegalArgumentException.class, () -> reader.read(small, 1, 100, 10, 10, 10), "offset + length past the array");
+        checkThrows(IllegalArgumentException.class, () -> reader.read(small, -1, 10, 1, 1, 1), "negative offset");
+        checkThrows(IllegalArgumentException.class, () -> reader.read(small, 0, 100, 0, 10, 10), "zero width");
+        checkThrows(IllegalArgumentException.class,
+                () -> reader.read(small, 0, 100, Integer.MAX_VALUE, 2, Integer.MAX_VALUE), "huge sizes");
+        checkThrows(NullPointerException.class, () -> reader.read((byte[]) null, 0, 0, 1, 1, 1), "null array");
+        checkThrows(NullPointerException.class, () -> reader.read((ByteBuffer) null, 1, 1, 1), "null buffer");
+        final ByteBuffer direct = ByteBuffer.allocateDirect(100);
+        direct.position(50);
+        checkThrows(IllegalArgumentException.class, () -> reader.read(direct, 10, 10, 10), "rows past the limit");
+        checkThrows(IllegalArgumentException.class, () -> reader.read(ByteBuffer.wrap(small).asReadOnlyBuffer(), 10, 10, 10),
+                "a buffer with neither an address nor an array");
+        checkEquals(Result.Status.NOTHING_FOUND,
+                reader.read(ByteBuffer.allocateDirect(100).asReadOnlyBuffer(), 10, 10, 10).getStatus(),
+                "a read-only direct buffer reads in place");
+        reader.destroy();
+        checkThrows(IllegalStateException.class, () -> reader.read(small, 0, 100, 10, 10, 10), "after destroy");
+    }
+}
