@@ -22,14 +22,18 @@ using vorlix_test::RenderOptions;
 enum CategoryId {
     kClean, kRotation, kMirrored, kPerspective, kBlur, kNoise, kLighting, kLowContrast,
     kSmallModules, kJpeg, kDamaged,
-    kNoNoise, kNoGradient, kNoClutter, kNoDecoy, kNoQr, kNoDataMatrix, kCategoryCount
+    kNoNoise, kNoGradient, kNoClutter, kNoDecoy, kNoQr, kNoDataMatrix,
+    kTinyModules, kStrongBlur, kMotionBlur, kLargeModules, kAnywhere, kCategoryCount
 };
+constexpr int kFirstLaterAztec = kTinyModules;
 
 const char* const kNames[kCategoryCount] = {
     "clean", "rotation", "mirrored", "perspective", "blur", "noise", "uneven lighting",
     "low contrast", "small modules", "jpeg", "damaged modules",
     "no symbol: noise", "no symbol: gradient", "no symbol: text clutter",
-    "no symbol: bullseye decoy", "no symbol: QR Code", "no symbol: Data Matrix"};
+    "no symbol: bullseye decoy", "no symbol: QR Code", "no symbol: Data Matrix",
+    "2-3 px modules, any rotation", "blur 0.3-0.7 module", "motion blur", "modules 20-100 px",
+    "anywhere in the frame"};
 
 constexpr double kPi = 3.14159265358979323846;
 
@@ -170,6 +174,8 @@ Frame makeAztecFrame(int category, int index, std::mt19937_64& rng) {
     int damage = 0;
     int jpegQuality = 0;
     double lightingGain = 0, glare = 0;
+    double motionLength = 0, motionAngle = 0;
+    bool largeModules = false, anywhere = false;
     switch (category) {
     case kClean:
         o.moduleSize = uniform(rng, 3.5, 7.0);
@@ -209,6 +215,31 @@ Frame makeAztecFrame(int category, int index, std::mt19937_64& rng) {
     case kSmallModules:
         o.moduleSize = uniform(rng, 2.0, 3.0);
         break;
+    case kTinyModules:
+        o.moduleSize = uniform(rng, 2.0, 3.0);
+        o.angleDeg = uniform(rng, 0, 360);
+        break;
+    case kStrongBlur:
+        o.moduleSize = uniform(rng, 3.5, 6.0);
+        o.blurSigma = o.moduleSize * uniform(rng, 0.3, 0.7);
+        break;
+    case kMotionBlur:
+        // hand shake: a short straight path at any angle over a mild focus blur
+        motionLength = uniform(rng, 1, 8);
+        motionAngle = uniform(rng, 0, 180);
+        o.blurSigma = o.moduleSize * uniform(rng, 0.05, 0.2);
+        o.angleDeg = uniform(rng, -10, 10);
+        break;
+    case kLargeModules:
+        largeModules = true;
+        o.offsetX = o.offsetY = 0;
+        o.angleDeg = uniform(rng, -10, 10);
+        o.supersample = 2;  // edges matter little at this size
+        break;
+    case kAnywhere:
+        anywhere = true;
+        o.angleDeg = uniform(rng, 0, 360);
+        break;
     case kJpeg:
         o.moduleSize = uniform(rng, 3.0, 5.0);
         jpegQuality = uniformInt(rng, 10, 50);
@@ -227,7 +258,29 @@ Frame makeAztecFrame(int category, int index, std::mt19937_64& rng) {
     spread *= std::fabs(std::cos(a)) + std::fabs(std::sin(a));
     const double side = std::max(sym.matrix.width, sym.matrix.height) + 8.0;  // with quiet zone
     const double margin = 2 * std::max(std::fabs(o.offsetX), std::fabs(o.offsetY));
-    if (!pickFrame(side * o.moduleSize * spread + margin, o.width, o.height)) {
+    if (largeModules) {
+        // a frame of the three, then modules of 20-100 px as far as the symbol fits
+        static const int sizes[3][2] = {{1280, 720}, {1920, 1080}, {4000, 3000}};
+        int pick = uniformInt(rng, 0, 2);
+        while (pick < 2 && 0.95 * sizes[pick][1] / (side * spread) < 20) ++pick;
+        o.width = sizes[pick][0];
+        o.height = sizes[pick][1];
+        const double fit = 0.95 * o.height / (side * spread);
+        o.moduleSize = fit < 20 ? fit : uniform(rng, 20, std::min(100.0, fit));
+    } else if (anywhere) {
+        // any usual frame; the centre up to 40 % of the frame size off the
+        // frame centre, as far as the symbol stays inside
+        static const int sizes[3][2] = {{640, 480}, {1280, 720}, {1920, 1080}};
+        int pick = uniformInt(rng, 0, 2);
+        while (pick < 2 && side * o.moduleSize * spread > 0.8 * sizes[pick][1]) ++pick;
+        o.width = sizes[pick][0];
+        o.height = sizes[pick][1];
+        o.moduleSize = std::min(o.moduleSize, 0.8 * o.height / (side * spread));
+        const double half = side * o.moduleSize * spread / 2;
+        const double roomX = std::max(0.0, o.width / 2.0 - half), roomY = std::max(0.0, o.height / 2.0 - half);
+        o.offsetX = std::clamp(uniform(rng, -0.4, 0.4) * o.width, -roomX, roomX);
+        o.offsetY = std::clamp(uniform(rng, -0.4, 0.4) * o.height, -roomY, roomY);
+    } else if (!pickFrame(side * o.moduleSize * spread + margin, o.width, o.height)) {
         // the largest frame, with the modules shrunk to fit
         o.width = 1920;
         o.height = 1080;
@@ -236,6 +289,15 @@ Frame makeAztecFrame(int category, int index, std::mt19937_64& rng) {
     describeRender(o, f.description);
     std::vector<uint8_t> pixels = vorlix_test::renderFrame(sym.matrix, o);
     char text[96];
+    if (motionLength > 0) {
+        applyMotionBlur(pixels, o.width, o.height, motionLength, motionAngle);
+        std::snprintf(text, sizeof text, "; motion blur %.1f px at %.0f deg", motionLength, motionAngle);
+        f.description += text;
+    }
+    if (o.blurSigma > 0 && o.moduleSize > 0) {
+        std::snprintf(text, sizeof text, "; blur %.2f module", o.blurSigma / o.moduleSize);
+        f.description += text;
+    }
     if (lightingGain > 0) {
         applyUnevenLighting(pixels, o.width, o.height, lightingGain, glare, rng);
         std::snprintf(text, sizeof text, "; lighting gain %.2f glare %.0f", lightingGain, glare);
@@ -426,7 +488,9 @@ const std::vector<std::string>& EvalCorpus::categories() {
     return names;
 }
 
-bool EvalCorpus::hasAztec(int category) { return category >= 0 && category < kNoNoise; }
+bool EvalCorpus::hasAztec(int category) {
+    return (category >= 0 && category < kNoNoise) || (category >= kFirstLaterAztec && category < kCategoryCount);
+}
 
 int EvalCorpus::findCategory(const std::string& name) {
     for (int i = 0; i < kCategoryCount; ++i)
