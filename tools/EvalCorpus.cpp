@@ -23,7 +23,7 @@ enum CategoryId {
     kClean, kRotation, kMirrored, kPerspective, kBlur, kNoise, kLighting, kLowContrast,
     kSmallModules, kJpeg, kDamaged,
     kNoNoise, kNoGradient, kNoClutter, kNoDecoy, kNoQr, kNoDataMatrix,
-    kTinyModules, kStrongBlur, kMotionBlur, kLargeModules, kAnywhere, kCategoryCount
+    kTinyModules, kStrongBlur, kMotionBlur, kLargeModules, kAnywhere, kCylinder, kCategoryCount
 };
 constexpr int kFirstLaterAztec = kTinyModules;
 
@@ -33,7 +33,7 @@ const char* const kNames[kCategoryCount] = {
     "no symbol: noise", "no symbol: gradient", "no symbol: text clutter",
     "no symbol: bullseye decoy", "no symbol: QR Code", "no symbol: Data Matrix",
     "2-3 px modules, any rotation", "blur 0.3-0.7 module", "motion blur", "modules 20-100 px",
-    "anywhere in the frame"};
+    "anywhere in the frame", "cylinder 30-120 deg of arc"};
 
 constexpr double kPi = 3.14159265358979323846;
 
@@ -240,6 +240,12 @@ Frame makeAztecFrame(int category, int index, std::mt19937_64& rng) {
         anywhere = true;
         o.angleDeg = uniform(rng, 0, 360);
         break;
+    case kCylinder:
+        // a label on a bottle or can: upright or lying, the light falling off to the sides
+        o.cylinderArcDeg = uniform(rng, 30, 120);
+        o.shading = uniform(rng, 0.2, 0.6);
+        o.angleDeg = 90.0 * uniformInt(rng, 0, 1) + uniform(rng, -10, 10);
+        break;
     case kJpeg:
         o.moduleSize = uniform(rng, 3.0, 5.0);
         jpegQuality = uniformInt(rng, 10, 50);
@@ -292,6 +298,10 @@ Frame makeAztecFrame(int category, int index, std::mt19937_64& rng) {
     if (motionLength > 0) {
         applyMotionBlur(pixels, o.width, o.height, motionLength, motionAngle);
         std::snprintf(text, sizeof text, "; motion blur %.1f px at %.0f deg", motionLength, motionAngle);
+        f.description += text;
+    }
+    if (o.cylinderArcDeg > 0) {
+        std::snprintf(text, sizeof text, "; cylinder arc %.0f deg, shading %.2f", o.cylinderArcDeg, o.shading);
         f.description += text;
     }
     if (o.blurSigma > 0 && o.moduleSize > 0) {
