@@ -25,8 +25,10 @@ enum CategoryId {
     kSmallModules, kJpeg, kDamaged,
     kNoNoise, kNoGradient, kNoClutter, kNoDecoy, kNoQr, kNoDataMatrix,
     // added later, after the first table: the indices above keep their frames
-    kShadow, kInverted, kBare, kPeriodic, kFaint, kThermal, kGlare, kNoTargets, kCategoryCount
+    kShadow, kInverted, kBare, kPeriodic, kFaint, kThermal, kGlare, kNoTargets,
+    kTinyModules, kStrongBlur, kMotionBlur, kLargeModules, kAnywhere, kCylinder, kCategoryCount
 };
+constexpr int kFirstLaterAztec = kTinyModules;
 
 const char* const kNames[kCategoryCount] = {
     "clean", "rotation", "mirrored", "perspective", "blur", "noise", "uneven lighting",
@@ -34,7 +36,9 @@ const char* const kNames[kCategoryCount] = {
     "no symbol: noise", "no symbol: gradient", "no symbol: text clutter",
     "no symbol: bullseye decoy", "no symbol: QR Code", "no symbol: Data Matrix",
     "shadow edge", "inverted", "bare symbol", "periodic payload", "faint (20-30 levels)",
-    "thermal dots and tint", "specular highlight", "no symbol: targets and logos"};
+    "thermal dots and tint", "specular highlight", "no symbol: targets and logos",
+    "2-3 px modules, any rotation", "blur 0.3-0.7 module", "motion blur", "modules 20-100 px",
+    "anywhere in the frame", "cylinder 30-120 deg of arc"};
 
 constexpr double kPi = 3.14159265358979323846;
 
@@ -209,6 +213,8 @@ Frame makeAztecFrame(int category, int index, std::mt19937_64& rng) {
     int damage = 0;
     int jpegQuality = 0;
     double lightingGain = 0, glare = 0;
+    double motionLength = 0, motionAngle = 0;
+    bool largeModules = false, anywhere = false;
     // the later categories: 3-10 px modules, the existing conditions for the inverted ones
     int condition = category;
     if (isLightCategory(category)) {
@@ -273,6 +279,37 @@ Frame makeAztecFrame(int category, int index, std::mt19937_64& rng) {
         o.blurSigma = uniform(rng, 0.3, 0.8);
         o.noiseSigma = uniform(rng, 1, 4);
         break;
+    case kTinyModules:
+        o.moduleSize = uniform(rng, 2.0, 3.0);
+        o.angleDeg = uniform(rng, 0, 360);
+        break;
+    case kStrongBlur:
+        o.moduleSize = uniform(rng, 3.5, 6.0);
+        o.blurSigma = o.moduleSize * uniform(rng, 0.3, 0.7);
+        break;
+    case kMotionBlur:
+        // hand shake: a short straight path at any angle over a mild focus blur
+        motionLength = uniform(rng, 1, 8);
+        motionAngle = uniform(rng, 0, 180);
+        o.blurSigma = o.moduleSize * uniform(rng, 0.05, 0.2);
+        o.angleDeg = uniform(rng, -10, 10);
+        break;
+    case kLargeModules:
+        largeModules = true;
+        o.offsetX = o.offsetY = 0;
+        o.angleDeg = uniform(rng, -10, 10);
+        o.supersample = 2;  // edges matter little at this size
+        break;
+    case kAnywhere:
+        anywhere = true;
+        o.angleDeg = uniform(rng, 0, 360);
+        break;
+    case kCylinder:
+        // a label on a bottle or can: upright or lying, the light falling off to the sides
+        o.cylinderArcDeg = uniform(rng, 30, 120);
+        o.shading = uniform(rng, 0.2, 0.6);
+        o.angleDeg = 90.0 * uniformInt(rng, 0, 1) + uniform(rng, -10, 10);
+        break;
     case kJpeg:
         o.moduleSize = uniform(rng, 3.0, 5.0);
         jpegQuality = uniformInt(rng, 10, 50);
@@ -300,6 +337,28 @@ Frame makeAztecFrame(int category, int index, std::mt19937_64& rng) {
         const double extent = (symbolSide + 2 * bareMargin) * o.moduleSize;
         if (extent > 1080) o.moduleSize = 1080 / (symbolSide + 2 * bareMargin);
         o.width = o.height = static_cast<int>(std::lround((symbolSide + 2 * bareMargin) * o.moduleSize));
+    } else if (largeModules) {
+        // a frame of the three, then modules of 20-100 px as far as the symbol fits
+        static const int sizes[3][2] = {{1280, 720}, {1920, 1080}, {4000, 3000}};
+        int pick = uniformInt(rng, 0, 2);
+        while (pick < 2 && 0.95 * sizes[pick][1] / (side * spread) < 20) ++pick;
+        o.width = sizes[pick][0];
+        o.height = sizes[pick][1];
+        const double fit = 0.95 * o.height / (side * spread);
+        o.moduleSize = fit < 20 ? fit : uniform(rng, 20, std::min(100.0, fit));
+    } else if (anywhere) {
+        // any usual frame; the centre up to 40 % of the frame size off the
+        // frame centre, as far as the symbol stays inside
+        static const int sizes[3][2] = {{640, 480}, {1280, 720}, {1920, 1080}};
+        int pick = uniformInt(rng, 0, 2);
+        while (pick < 2 && side * o.moduleSize * spread > 0.8 * sizes[pick][1]) ++pick;
+        o.width = sizes[pick][0];
+        o.height = sizes[pick][1];
+        o.moduleSize = std::min(o.moduleSize, 0.8 * o.height / (side * spread));
+        const double half = side * o.moduleSize * spread / 2;
+        const double roomX = std::max(0.0, o.width / 2.0 - half), roomY = std::max(0.0, o.height / 2.0 - half);
+        o.offsetX = std::clamp(uniform(rng, -0.4, 0.4) * o.width, -roomX, roomX);
+        o.offsetY = std::clamp(uniform(rng, -0.4, 0.4) * o.height, -roomY, roomY);
     } else if (!pickFrame(side * o.moduleSize * spread + margin, o.width, o.height)) {
         // the largest frame, with the modules shrunk to fit
         o.width = 1920;
@@ -349,6 +408,19 @@ Frame makeAztecFrame(int category, int index, std::mt19937_64& rng) {
         applyHighlight(pixels, o.width, o.height, hx, hy, rx, ry, uniform(rng, 0, 180), strength);
         std::snprintf(text, sizeof text, "; highlight over %.0f %% of the symbol at %.0f/%.0f, strength %.2f", 100 * share,
                       hx - cx, hy - cy, strength);
+        f.description += text;
+    }
+    if (motionLength > 0) {
+        applyMotionBlur(pixels, o.width, o.height, motionLength, motionAngle);
+        std::snprintf(text, sizeof text, "; motion blur %.1f px at %.0f deg", motionLength, motionAngle);
+        f.description += text;
+    }
+    if (o.cylinderArcDeg > 0) {
+        std::snprintf(text, sizeof text, "; cylinder arc %.0f deg, shading %.2f", o.cylinderArcDeg, o.shading);
+        f.description += text;
+    }
+    if (o.blurSigma > 0 && o.moduleSize > 0) {
+        std::snprintf(text, sizeof text, "; blur %.2f module", o.blurSigma / o.moduleSize);
         f.description += text;
     }
     if (lightingGain > 0) {
@@ -595,7 +667,8 @@ const std::vector<std::string>& EvalCorpus::categories() {
 }
 
 bool EvalCorpus::hasAztec(int category) {
-    return (category >= 0 && category < kNoNoise) || isLightCategory(category);
+    return (category >= 0 && category < kNoNoise) || isLightCategory(category) ||
+           (category >= kFirstLaterAztec && category < kCategoryCount);
 }
 
 int EvalCorpus::findCategory(const std::string& name) {

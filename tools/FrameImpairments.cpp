@@ -64,6 +64,32 @@ void applyUnevenLighting(std::vector<uint8_t>& gray, int width, int height, doub
         }
 }
 
+void applyMotionBlur(std::vector<uint8_t>& gray, int width, int height, double length, double angleDeg) {
+    if (width <= 0 || height <= 0 || length <= 0) return;
+    const std::vector<uint8_t> source = gray;
+    const int samples = static_cast<int>(std::ceil(length)) + 1;
+    const double a = angleDeg * kPi / 180.0, ux = std::cos(a), uy = std::sin(a);
+    const auto at = [&](int x, int y) {
+        x = std::clamp(x, 0, width - 1);
+        y = std::clamp(y, 0, height - 1);
+        return static_cast<double>(source[static_cast<size_t>(y) * width + x]);
+    };
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            double sum = 0;
+            for (int k = 0; k < samples; ++k) {
+                const double t = length * (static_cast<double>(k) / (samples - 1) - 0.5);
+                const double px = x + t * ux, py = y + t * uy;
+                const double fx = std::floor(px), fy = std::floor(py);
+                const int ix = static_cast<int>(fx), iy = static_cast<int>(fy);
+                const double wx = px - fx, wy = py - fy;
+                sum += (1 - wy) * ((1 - wx) * at(ix, iy) + wx * at(ix + 1, iy)) +
+                       wy * ((1 - wx) * at(ix, iy + 1) + wx * at(ix + 1, iy + 1));
+            }
+            gray[static_cast<size_t>(y) * width + x] = static_cast<uint8_t>(std::lround(sum / samples));
+        }
+}
+
 bool jpegRoundTrip(std::vector<uint8_t>& gray, int width, int height, int quality) {
     std::vector<uint8_t> jpeg;
     if (!stbi_write_jpg_to_func(appendBytes, &jpeg, width, height, 1, gray.data(), quality) ||

@@ -15,6 +15,10 @@ namespace vorlix_eval {
 void applyUnevenLighting(std::vector<uint8_t>& gray, int width, int height, double minGain,
                          double glare, std::mt19937_64& rng);
 
+// Motion blur: every pixel the mean along a straight path of `length`
+// pixels through it at `angleDeg` (bilinear samples, one per pixel of path).
+void applyMotionBlur(std::vector<uint8_t>& gray, int width, int height, double length, double angleDeg);
+
 // Encodes the frame as a JPEG of `quality` (1-100) and decodes it again.
 // Returns false (frame unchanged) if either step fails.
 bool jpegRoundTrip(std::vector<uint8_t>& gray, int width, int height, int quality);

@@ -5,6 +5,7 @@
 #include "core/barcode/AztecDecoder.h"
 #include "core/barcode/BarCodeFinder.h"
 #include "core/barcode/CandidateList.h"
+#include "core/barcode/GeometryPasses.h"
 #include "core/barcode/LightPasses.h"
 #include "core/barcode/ModuleDecoding.h"
 #include "core/barcode/VerificationMargin.h"
@@ -126,6 +127,16 @@ int ImageProcessor::readAztecCamera(Image::GrayBuf* image, std::string& status) 
             *record = light.record;
             bytes = std::move(light.bytes);
             inverted = light.inverted;
+            found = true;
+        }
+    }
+    if (!bytes && secondPass && engine->gray) {
+        // geometry passes: the mapping refitted to a symbol whose mode message
+        // read but not its data, then symbols away from the frame centre
+        if (found) bytes = readRefittedData(*engine->gray, *record);
+        BarCode elsewhere;
+        if (!bytes && (bytes = readAnywhere(*engine, elsewhere))) {
+            *record = elsewhere;
             found = true;
         }
     }

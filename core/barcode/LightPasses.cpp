@@ -8,6 +8,7 @@
 #include "core/barcode/CandidateList.h"
 #include "core/barcode/LightFrame.h"
 #include "core/barcode/SearchAttempt.h"
+#include "core/barcode/VerificationMargin.h"
 
 namespace AztecCore {
 namespace Barcode {
@@ -19,9 +20,7 @@ constexpr double recentreDistance = 4.0;
 
 // The data of the ring just found, taken only within the verification margin.
 std::vector<unsigned char>* readVerified(BarCodeReader& engine, BarCode* record) {
-    std::unique_ptr<std::vector<unsigned char>> bytes(engine.readModules(record));
-    if (bytes && !LightPasses::withinMargin(*record, AztecDecoder::bugCounter)) bytes.reset();
-    return bytes.release();
+    return readModulesVerified(engine, record);
 }
 
 // The crop's centre is the bullseye's: a few attempts there (the first
@@ -66,11 +65,6 @@ std::unique_ptr<std::vector<unsigned char>> readCrop(Image::GrayBuf& crop, BarCo
 }
 
 }  // namespace
-
-bool LightPasses::withinMargin(const BarCode& record, int corrected) {
-    const int k = record.K();
-    return k >= 2 && corrected >= 0 && corrected <= (k - 2) / 2;
-}
 
 LightReading LightPasses::read(const Image::GrayBuf& frame) {
     LightReading reading;

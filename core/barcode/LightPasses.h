@@ -26,9 +26,6 @@ public:
     // `frame` is borrowed; it should be a copy private to the caller's thread
     // (its row selection is used).
     static LightReading read(const Image::GrayBuf& frame);
-    // The verification margin: data read with `corrected` codewords changed
-    // counts only when the correction left check codewords to spare.
-    static bool withinMargin(const BarCode& record, int corrected);
 };
 
 }  // namespace Barcode

@@ -15,8 +15,16 @@ struct View {
     double cx, cy, scale, ca, sa;
     double cax, sax, cay, say;  // tilt angles
     double focal;               // in modules
+    double radius = 0;          // cylinder radius in modules; 0 = a plane
 
     void map(double u, double v, double& x, double& y) const {
+        if (radius > 0) {
+            // seen from far along the normal at the symbol centre
+            const double X = radius * std::sin(u / radius);
+            x = cx + scale * (X * ca - v * sa);
+            y = cy + scale * (X * sa + v * ca);
+            return;
+        }
         // in-plane rotation
         double ru = u * ca - v * sa;
         double rv = u * sa + v * ca;
@@ -31,8 +39,9 @@ struct View {
     }
 };
 
-View makeView(const RenderOptions& o) {
+View makeView(const ModuleMatrix& m, const RenderOptions& o) {
     View v;
+    if (o.cylinderArcDeg > 0) v.radius = m.width / (o.cylinderArcDeg * kPi / 180.0);
     v.cx = o.width / 2.0 + o.offsetX;
     v.cy = o.height / 2.0 + o.offsetY;
     v.scale = o.moduleSize;
@@ -48,7 +57,16 @@ View makeView(const RenderOptions& o) {
 
 // Inverse of View::map. The map is a plane projective transform of the
 // rotated coordinates (ru, rv), so the inverse solves a 2 x 2 linear system.
-void invert(const View& v, double x, double y, double& u, double& w) {
+// Returns false where the ray misses a cylinder.
+bool invert(const View& v, double x, double y, double& u, double& w) {
+    if (v.radius > 0) {
+        const double dx = (x - v.cx) / v.scale, dy = (y - v.cy) / v.scale;
+        const double X = dx * v.ca + dy * v.sa;
+        w = -dx * v.sa + dy * v.ca;
+        if (std::fabs(X) >= v.radius) return false;
+        u = v.radius * std::asin(X / v.radius);
+        return true;
+    }
     const double X = (x - v.cx) / (v.scale * v.focal), Y = (y - v.cy) / (v.scale * v.focal);
     // X (f + sax ru + say rv) = cax ru and Y (f + sax ru + say rv) = cay rv
     const double a11 = v.cax - X * v.sax, a12 = -X * v.say;
@@ -58,6 +76,7 @@ void invert(const View& v, double x, double y, double& u, double& w) {
     const double ru = (b1 * a22 - a12 * b2) / det, rv = (a11 * b2 - a21 * b1) / det;
     u = ru * v.ca + rv * v.sa;
     w = -ru * v.sa + rv * v.ca;
+    return true;
 }
 
 void gaussianBlur(std::vector<double>& img, int W, int H, double sigma) {
@@ -83,13 +102,13 @@ void gaussianBlur(std::vector<double>& img, int W, int H, double sigma) {
 
 }  // namespace
 
-void moduleToImage(const ModuleMatrix&, const RenderOptions& o, double u, double v, double& x,
+void moduleToImage(const ModuleMatrix& m, const RenderOptions& o, double u, double v, double& x,
                    double& y) {
-    makeView(o).map(u, v, x, y);
+    makeView(m, o).map(u, v, x, y);
 }
 
 std::vector<uint8_t> renderFrame(const ModuleMatrix& m, const RenderOptions& o) {
-    const View view = makeView(o);
+    const View view = makeView(m, o);
     const int W = o.width, H = o.height, S = std::max(1, o.supersample);
     const int background = o.background < 0 ? o.light : o.background;
     // the matrix plus a quiet zone of 4 modules is light; beyond it, background
@@ -101,9 +120,12 @@ std::vector<uint8_t> renderFrame(const ModuleMatrix& m, const RenderOptions& o) 
             for (int sy = 0; sy < S; ++sy)
                 for (int sx = 0; sx < S; ++sx) {
                     double u, v;
-                    invert(view, x + (sx + 0.5) / S, y + (sy + 0.5) / S, u, v);
+                    if (!invert(view, x + (sx + 0.5) / S, y + (sy + 0.5) / S, u, v)) {
+                        acc += background;
+                        continue;
+                    }
                     double mx = u + halfW, my = v + halfH;  // matrix coordinates
-                    int value;
+                    double value;
                     if (mx >= 0 && my >= 0 && mx < m.width && my < m.height)
                         value = m.at(static_cast<int>(mx), static_cast<int>(my)) ? o.dark : o.light;
                     else if (mx >= -quiet && my >= -quiet && mx < m.width + quiet &&
@@ -111,6 +133,8 @@ std::vector<uint8_t> renderFrame(const ModuleMatrix& m, const RenderOptions& o) 
                         value = o.light;
                     else
                         value = background;
+                    if (view.radius > 0 && o.shading > 0)  // light falls off as the surface turns
+                        value *= 1 - o.shading * (1 - std::cos(u / view.radius));
                     acc += value;
                 }
             img[static_cast<size_t>(y) * W + x] = acc / (S * S);

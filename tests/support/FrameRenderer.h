@@ -17,6 +17,9 @@ struct RenderOptions {
     double offsetY = 0.0;
     double tiltX = 0.0;        // perspective: degrees of turn about the vertical axis
     double tiltY = 0.0;        // and about the horizontal axis
+    double cylinderArcDeg = 0; // > 0: the symbol wraps a cylinder whose axis runs along the
+                               // symbol's vertical, its width spanning this arc (no tilt)
+    double shading = 0;        // on a cylinder, light lost where the surface turns away (0-1)
     double blurSigma = 0.0;    // Gaussian blur, pixels
     double noiseSigma = 0.0;   // additive Gaussian noise, gray levels
     int dark = 30;

@@ -1,0 +1,65 @@
+// The mapping refit: from a start mapping off by more than half a module in
+// shift and by a few percent in scale (as the bullseye mapping extrapolated to
+// the symbol's edge can be), clean renders sample without a module error and
+// decode to the encoded bytes.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/barcode/GridRefit.h"
+#include "core/barcode/ModuleDecoding.h"
+#include "core/image/GrayBuf.h"
+#include "tests/support/FrameRenderer.h"
+#include "tests/support/ZintSymbol.h"
+
+namespace {
+
+using AztecCore::Barcode::SymbolCorners;
+
+TEST(GridRefit, CleanRendersSampleWithoutModuleErrorsFromAnOffStart) {
+    struct Case {
+        int sizeOption;
+        double moduleSize, angle, tiltX, tiltY;
+        double shiftX, shiftY, scale;  // start error: modules, modules, factor
+    };
+    const Case cases[] = {
+        {1, 5, 0, 0, 0, 0.6, -0.4, 1.03},   {2, 3, 23, 0, 0, -0.5, 0.5, 0.97},
+        {3, 8, 0, 20, -20, 0.7, 0.2, 1.04}, {4, 4, 0, 0, 0, -0.6, -0.6, 1.03},
+        {4, 7, 41, 0, 0, 0.5, 0.0, 0.96},   {4, 12, 5, 25, 10, 0.3, 0.7, 1.02},
+        {6, 4, 17, 0, 0, 0.6, 0.4, 1.02},   {9, 3, 0, 15, 15, -0.4, 0.6, 0.98},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("size " + std::to_string(c.sizeOption) + " at " + std::to_string(c.moduleSize) + " px");
+        const std::string payload = "REFIT " + std::to_string(c.sizeOption * 7919);
+        const vorlix_test::ModuleMatrix m = vorlix_test::encodeAztec(payload, c.sizeOption);
+        ASSERT_FALSE(m.empty());
+        vorlix_test::RenderOptions o;
+        o.moduleSize = c.moduleSize;
+        o.angleDeg = c.angle;
+        o.tiltX = c.tiltX;
+        o.tiltY = c.tiltY;
+        o.width = o.height = static_cast<int>((m.width + 12) * c.moduleSize * 1.5);
+        const std::vector<uint8_t> frame = vorlix_test::renderFrame(m, o);
+        const AztecCore::Image::GrayBuf gray(frame.data(), o.width, o.height);
+
+        const double R = m.width / 2;
+        const double u[4] = {-R, R, R, -R}, v[4] = {-R, -R, R, R};
+        SymbolCorners start;
+        for (int k = 0; k < 4; ++k)
+            vorlix_test::moduleToImage(m, o, c.scale * u[k] + c.shiftX, c.scale * v[k] + c.shiftY, start.p[k].x,
+                                       start.p[k].y);
+        SymbolCorners refit;
+        ASSERT_TRUE(AztecCore::Barcode::refitCorners(gray, m.width, c.sizeOption <= 4, start, refit));
+        const auto grid = AztecCore::Barcode::decideModules(AztecCore::Barcode::sampleModules(gray, m.width, refit));
+        int errors = 0;
+        for (int x = 0; x < m.width; ++x)
+            for (int y = 0; y < m.height; ++y) errors += grid[x][y] != m.at(x, y);
+        EXPECT_EQ(errors, 0);
+        const AztecCore::Barcode::ModuleDecoding d = AztecCore::Barcode::decodeModules(grid);
+        EXPECT_EQ(std::string(d.bytes.begin(), d.bytes.end()), payload) << d.reason;
+        EXPECT_EQ(d.correctedCodewords, 0);
+    }
+}
+
+}  // namespace
