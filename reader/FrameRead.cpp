@@ -21,13 +21,7 @@ namespace {
 ReadResult bytesOnly(const std::vector<unsigned char>& bytes, const AztecCore::Barcode::BarCode& record) {
     AztecCore::Barcode::ModuleDecoding d;
     d.failure = AztecCore::Barcode::ModuleFailure::None;
-    d.subtype = record.subtype;
-    d.size = record.SS();
-    d.layers = record.getL();
-    d.dataCodewords = record.dataCodewords;
-    d.checkCodewords = record.K();
-    d.rotation = record.rotation;
-    d.mirrored = record.mirrored;
+    AztecCore::Barcode::describeSymbol(record, d);
     ReadResult r = resultOf(d);
     r.bytes = bytes;
     r.text.clear();
@@ -99,13 +93,7 @@ ReadResult readGray(AztecCore::Image::GrayBuf& image) {
         if (!d.ok() || d.bytes != processor->getMessage()) return {};
     } else if (code == 1) {
         d.failure = ModuleFailure::Correction;
-        d.subtype = record.subtype;
-        d.size = record.SS();
-        d.layers = record.getL();
-        d.dataCodewords = record.dataCodewords;
-        d.checkCodewords = record.K();
-        d.rotation = record.rotation;
-        d.mirrored = record.mirrored;
+        describeSymbol(record, d);
     } else {
         return readRuneFrame(*processor, image);
     }

@@ -66,7 +66,7 @@ public:
     RuneReading readAztecRune(Image::GrayBuf* image);
 
     // Whether a symbol whose data does not read is read once more as a
-    // reader-initialisation symbol. Off for the specified entry points.
+    // reader-initialisation symbol. Off for recognize and recognizeRawData.
     void setReaderInitPass(bool on) { readerInitPass = on; }
 
     // Whether the search passes beyond the first may run where it reads nothing.

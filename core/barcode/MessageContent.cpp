@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "core/barcode/AztecDecoder.h"
+#include "core/barcode/CharacterTables.h"
 
 namespace AztecCore {
 namespace Barcode {
@@ -16,24 +17,10 @@ struct Event {
     int value;
 };
 
-struct Table {
-    const int* codes;
-    int width;
-};
-
-Table tableOf(int action) {
-    switch (action) {
-        case -'U': case -'u': return {AztecDecoder::tabU, 5};
-        case -'L': case -'l': return {AztecDecoder::tabL, 5};
-        case -'M': case -'m': return {AztecDecoder::tabM, 5};
-        case -'P': case -'p': return {AztecDecoder::tabP, 5};
-        case -'D': case -'d': return {AztecDecoder::tabD, 4};
-        default: return {nullptr, 0};
-    }
-}
-
-bool isLatch(int v) { return v == -'U' || v == -'L' || v == -'M' || v == -'P' || v == -'D'; }
-bool isShift(int v) { return v == -'u' || v == -'l' || v == -'m' || v == -'p' || v == -'d'; }
+using CharacterTables::Table;
+using CharacterTables::isLatch;
+using CharacterTables::isShift;
+using CharacterTables::tableOf;
 
 // The stream as events; `headerLatches` tells whether it opens with M/L U/L,
 // the two latches that announce a structured-append header.

@@ -25,7 +25,7 @@ bool square(const std::vector<std::vector<bool>>& columns) {
 
 }  // namespace
 
-void decodeModuleGrid(const BarCode& record, std::vector<std::vector<bool>*>& grid, ModuleDecoding& out) {
+void describeSymbol(const BarCode& record, ModuleDecoding& out) {
     out.subtype = record.subtype;
     out.size = record.SS();
     out.layers = record.getL();
@@ -33,6 +33,10 @@ void decodeModuleGrid(const BarCode& record, std::vector<std::vector<bool>*>& gr
     out.checkCodewords = record.K();
     out.rotation = record.rotation;
     out.mirrored = record.mirrored;
+}
+
+void decodeModuleGrid(const BarCode& record, std::vector<std::vector<bool>*>& grid, ModuleDecoding& out) {
+    describeSymbol(record, out);
     out.bytes.clear();
     out.dataBits.clear();
     out.correctedCodewords = 0;
@@ -81,7 +85,6 @@ bool asReaderInit(const BarCode& record, BarCode& flagged) {
 }
 
 bool withinMargin(const ModuleDecoding& d) {
-    // to be replaced by readModulesVerified where that check lands
     const int K = d.checkCodewords;
     return d.ok() && K >= 2 && d.correctedCodewords <= (K - 2) / 2;
 }

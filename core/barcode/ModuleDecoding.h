@@ -60,12 +60,16 @@ ModuleDecoding decodeModules(const std::vector<std::vector<bool>>& columns);
 // taken from the record.
 void decodeModuleGrid(const BarCode& record, std::vector<std::vector<bool>*>& grid, ModuleDecoding& out);
 
+// The symbol's shape as the record gives it: subtype, size, layers, data and
+// check codewords, orientation and mirroring; the rest of `out` stays.
+void describeSymbol(const BarCode& record, ModuleDecoding& out);
+
 // The record read as a reader-initialisation symbol: the flag bit taken out
 // of its data codeword count. False when the count carries no flag bit.
 bool asReaderInit(const BarCode& record, BarCode& flagged);
 
-// Whether a decoding read by a pass beyond the specified one keeps the
-// verification margin: at least two check codewords, corrections within
+// Whether a decoding read by a pass beyond the first keeps the correction
+// budget of the verification margin: at least two check codewords, corrections within
 // floor((K - 2) / 2).
 bool withinMargin(const ModuleDecoding& d);
 

@@ -113,7 +113,7 @@ TEST(DecoderLayers, CorrectionCountIsPerThread) {
     const ModuleMatrix m = vorlix_test::encodeAztec(payload, 1);
     AztecCore::Barcode::AztecDecoder::bugCounter = 5;
     int other = -1;
-    // the specified data read sets the counter; the matrix decoder does not
+    // the camera data read sets the counter; the matrix decoder does not
     std::thread t([&] {
         const ModuleMatrix damaged = flipped(m, {{2, 0}});
         AztecCore::Barcode::BarCode record = decodeMatrix(damaged).record;

@@ -155,7 +155,7 @@ TEST(ReadFrames, ReaderInitialisationFromACameraFrame) {
         ASSERT_EQ(r.status, ReadStatus::Read) << sizeOption;
         EXPECT_TRUE(r.readerInit) << sizeOption;
         EXPECT_EQ(r.text, "INIT 42") << sizeOption;
-        // the specified entry points keep not reading it
+        // recognize and recognizeRawData keep not reading it
         EXPECT_EQ(reader->recognize(frame, o.width, o.height), "") << sizeOption;
     }
 }
@@ -259,7 +259,7 @@ TEST(ReadFrames, RunesFromCameraFrames) {
             EXPECT_NEAR(r.corners[static_cast<size_t>(k)].x, x, o.moduleSize) << what << " corner " << k;
             EXPECT_NEAR(r.corners[static_cast<size_t>(k)].y, y, o.moduleSize) << what << " corner " << k;
         }
-        // the specified entry points keep not reading runes
+        // recognize and recognizeRawData keep not reading runes
         EXPECT_EQ(reader->recognize(frame, o.width, o.height), "") << what;
     }
 }
