@@ -68,7 +68,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         VORLIX_FUZZ_CHECK(read == (decoded.failure != ModuleFailure::ModeMessage),
                           "the matrix decoder and the ring disagree on the mode message");
         if (read) {
-            VORLIX_FUZZ_CHECK(decoded.layers == record.getL() && decoded.dataCodewords == record.dataCodewords,
+            // a reader-initialisation reading takes the flag bit out of the count
+            const int flag = decoded.readerInit ? (record.subtype == AztecCore::Barcode::AztecCompact ? 32 : 1024) : 0;
+            VORLIX_FUZZ_CHECK(decoded.layers == record.getL() && decoded.dataCodewords + flag == record.dataCodewords,
                               "the matrix decoder read other mode fields");
             VORLIX_FUZZ_CHECK(decoded.failure != ModuleFailure::SizeMismatch,
                               "a grid of the symbol's size was refused");
