@@ -8,6 +8,8 @@
 //   sweep <case number>              ...
 //   photo <seed> <category> <index>  ...    (the photograph path, R = G = B)
 //   desk  <case number>              ...    (the photograph path on desk photos)
+//   chain <chain> <step> <seed> <category> <index>  <length> <hash>
+//   shared <seed> <category> <index>  <length> <hash>
 //
 // The frames: every frame of the original vorlix-eval categories (named
 // below, so that later categories leave the lines alone; a line shows the
@@ -15,7 +17,13 @@
 // through the colour path, every case of the second-pass sweep, every ninth
 // eval frame of seed 1 as a photograph and a few desk photographs with and
 // without a symbol.
-// Usage: vorlix-golden [--threads N] [--part eval|rgb|sweep|photo|desk]...
+// Then the reader as an app uses it, so that whatever a reader keeps
+// between calls shows up here: chains of eval frames of mixed sizes, with and
+// without symbols and with refused frames between them, each chain through
+// one reader; and frames read concurrently by one reader that every thread
+// shares. Those lines hold the message alone (the reader gives no status),
+// "refused" for a frame the reader rejected. Usage:
+//   vorlix-golden [--threads N] [--part eval|rgb|sweep|photo|desk|chain|shared]...
 // Writes to standard output in a fixed order whatever the thread count.
 #include <algorithm>
 #include <atomic>
@@ -23,6 +31,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -30,6 +40,7 @@
 #include "core/barcode/ImageProcessor.h"
 #include "core/image/GrayBuf.h"
 #include "core/image/RGBBuf.h"
+#include "reader/ZelBarcodeReader.h"
 #include "tests/roundtrip/SweepCases.h"
 #include "tests/support/DeskPhoto.h"
 #include "tools/EvalCorpus.h"
@@ -37,6 +48,15 @@
 namespace {
 
 using AztecCore::Barcode::ImageProcessor;
+
+using ZELBarcodeReader::ZelBarcodeReader;
+
+// One frame of a chain: an eval frame, or (category -1) a refused one.
+struct ChainStep {
+    int category = 0;        // position in the golden list
+    int corpusCategory = 0;  // index into the corpus's categories
+    int index = 0;
+};
 
 struct Job {
     std::string part;
@@ -46,6 +66,9 @@ struct Job {
     int index = 0;
     roundtrip::Case sweepCase;
     size_t number = 0;  // sweep and desk cases
+    int chain = 0;
+    std::vector<ChainStep> steps;  // chain
+    ZelBarcodeReader* sharedReader = nullptr;  // shared
 };
 
 // Desk photographs: symbols read directly and through enlarged crops, and
@@ -142,8 +165,51 @@ std::string runDesk(const DeskCase& c) {
     return readPhoto(p.rgb, p.width, p.height);
 }
 
+std::string messageOnly(const std::vector<unsigned char>& bytes) {
+    char line[64];
+    std::snprintf(line, sizeof line, "%zu %016llx", bytes.size(), static_cast<unsigned long long>(fnv1a(bytes)));
+    return line;
+}
+
+std::string readThrough(ZelBarcodeReader& reader, const vorlix_eval::Frame& f) {
+    return messageOnly(reader.recognizeRawData(f.pixels, f.width, f.height));
+}
+
+// Every step of the chain through one reader, a line each.
+std::string runChain(const Job& j) {
+    const vorlix_eval::EvalCorpus corpus(j.seed);
+    const std::shared_ptr<ZelBarcodeReader> reader = ZelBarcodeReader::create();
+    std::string out;
+    for (size_t s = 0; s < j.steps.size(); ++s) {
+        const ChainStep& step = j.steps[s];
+        std::string line = "chain " + std::to_string(j.chain) + " " + std::to_string(s) + " " +
+                           std::to_string(j.seed) + " " + std::to_string(step.category) + " " +
+                           std::to_string(step.index) + " ";
+        if (step.category < 0) {
+            // a frame one byte short of its size, then one of no size
+            const std::vector<unsigned char> shortFrame(static_cast<size_t>(640) * 480 - 1, 90);
+            try {
+                reader->recognizeRawData(shortFrame, 640, 480);
+                line += "read";
+            } catch (const std::invalid_argument&) {
+                line += "refused";
+            }
+            line += " " + messageOnly(reader->recognizeRawData(shortFrame, 0, 0));
+        } else {
+            line += readThrough(*reader, corpus.makeFrame(step.corpusCategory, step.index));
+        }
+        out += (s ? "\n" : "") + line;
+    }
+    return out;
+}
+
 std::string run(const Job& j) {
     try {
+        if (j.part == "chain") return runChain(j);
+        if (j.part == "shared") {
+            const vorlix_eval::EvalCorpus corpus(j.seed);
+            return readThrough(*j.sharedReader, corpus.makeFrame(j.category, j.index));
+        }
         if (j.part == "desk") return runDesk(kDeskCases[j.number]);
         if (j.part == "sweep") {
             const roundtrip::Frame f = roundtrip::render(j.sweepCase);
@@ -161,6 +227,7 @@ std::string run(const Job& j) {
 
 std::string label(const Job& j) {
     if (j.part == "sweep" || j.part == "desk") return j.part + " " + std::to_string(j.number);
+    if (j.part == "chain") return "";  // each of its lines carries its own label
     return j.part + " " + std::to_string(j.seed) + " " + std::to_string(j.goldenCategory) + " " + std::to_string(j.index);
 }
 
@@ -172,17 +239,19 @@ int main(int argc, char** argv) {
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string a = argv[i], v = argv[i + 1];
         if (a == "--threads") threads = std::max(1, std::atoi(v.c_str()));
-        else if (a == "--part" && (v == "eval" || v == "rgb" || v == "sweep" || v == "photo" || v == "desk")) parts.push_back(v);
+        else if (a == "--part" && (v == "eval" || v == "rgb" || v == "sweep" || v == "photo" || v == "desk" ||
+                                   v == "chain" || v == "shared"))
+            parts.push_back(v);
         else {
-            std::cerr << "usage: vorlix-golden [--threads N] [--part eval|rgb|sweep|photo|desk]...\n";
+            std::cerr << "usage: vorlix-golden [--threads N] [--part eval|rgb|sweep|photo|desk|chain|shared]...\n";
             return 2;
         }
     }
     if (argc % 2 == 0) {
-        std::cerr << "usage: vorlix-golden [--threads N] [--part eval|rgb|sweep|photo|desk]...\n";
+        std::cerr << "usage: vorlix-golden [--threads N] [--part eval|rgb|sweep|photo|desk|chain|shared]...\n";
         return 2;
     }
-    if (parts.empty()) parts = {"eval", "rgb", "sweep", "photo", "desk"};
+    if (parts.empty()) parts = {"eval", "rgb", "sweep", "photo", "desk", "chain", "shared"};
     const auto wanted = [&](const char* p) { return std::find(parts.begin(), parts.end(), p) != parts.end(); };
 
     // The categories by name, as the golden file was first written: a category
@@ -246,6 +315,41 @@ int main(int argc, char** argv) {
             j.number = n;
             jobs.push_back(j);
         }
+    if (wanted("chain")) {
+        // each chain walks the categories from its own start, so that frame
+        // sizes and kinds change from step to step; every sixth step refused
+        constexpr int chains = 12, steps = 24;
+        for (int c = 0; c < chains; ++c) {
+            Job j;
+            j.part = "chain";
+            j.seed = 1;
+            j.chain = c;
+            for (int s = 0; s < steps; ++s) {
+                ChainStep step;
+                if (s % 6 == 5) step.category = -1;
+                else {
+                    step.category = (c + 7 * s) % static_cast<int>(categories.size());
+                    step.corpusCategory = categories[static_cast<size_t>(step.category)];
+                    step.index = (5 * c + 3 * s) % perCategory;
+                }
+                j.steps.push_back(step);
+            }
+            jobs.push_back(j);
+        }
+    }
+    const std::shared_ptr<ZelBarcodeReader> sharedReader = ZelBarcodeReader::create();
+    if (wanted("shared"))
+        for (size_t g = 0; g < categories.size(); ++g)
+            for (int i = 1; i < perCategory; i += 3) {
+                Job j;
+                j.part = "shared";
+                j.seed = 2;
+                j.category = categories[g];
+                j.goldenCategory = static_cast<int>(g);
+                j.index = i;
+                j.sharedReader = sharedReader.get();
+                jobs.push_back(j);
+            }
 
     std::vector<std::string> lines(jobs.size());
     std::atomic<size_t> next{0};
@@ -256,6 +360,9 @@ int main(int argc, char** argv) {
     for (int t = 1; t < threads; ++t) pool.emplace_back(work);
     work();
     for (auto& t : pool) t.join();
-    for (size_t i = 0; i < jobs.size(); ++i) std::cout << label(jobs[i]) << " " << lines[i] << "\n";
+    for (size_t i = 0; i < jobs.size(); ++i) {
+        const std::string l = label(jobs[i]);
+        std::cout << l << (l.empty() ? "" : " ") << lines[i] << "\n";
+    }
     return 0;
 }
