@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <exception>
 #include <numeric>
 #include <random>
 #include <vector>
@@ -45,8 +46,35 @@ void BM_decode(benchmark::State& state, GenericGF* field, int primitive, int n, 
     state.counters["errors"] = errors;
 }
 
+// A block of random words, as sampled from a symbol whose data is garbage:
+// every decode runs the whole algorithm and fails.
+void BM_decodeGarbage(benchmark::State& state, GenericGF* field, int n, int k) {
+    std::mt19937 rng(static_cast<unsigned>(n * 31 + k));
+    std::uniform_int_distribution<int> word(0, field->getSize() - 1);
+    std::vector<int> received(static_cast<std::size_t>(n));
+    for (int& w : received) w = word(rng);
+    ReedSolomonDecoder decoder(field);
+    std::vector<int> block;
+    for (auto _ : state) {
+        block = received;
+        try {
+            benchmark::DoNotOptimize(decoder.decode(block, k));
+            state.SkipWithError("a random block decoded");
+            return;
+        } catch (const std::exception&) {
+        }
+        benchmark::ClobberMemory();
+    }
+}
+
 }  // namespace
 
+BENCHMARK_CAPTURE(BM_decodeGarbage, gf4096_n1664_k1656, &GenericGF::AztecData12, 1664, 1656)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_decodeGarbage, gf4096_n1664_k1655, &GenericGF::AztecData12, 1664, 1655)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_decodeGarbage, gf1024_n600_k300, &GenericGF::AztecData10, 600, 300)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_decode, gf4096_n1664_k400_e200, &GenericGF::AztecData12, 0x1069, 1664, 400, 200)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_decode, gf4096_n1664_k400_e0, &GenericGF::AztecData12, 0x1069, 1664, 400, 0)

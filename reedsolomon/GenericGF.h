@@ -58,6 +58,11 @@ public:
     // alpha^a for a in 0 .. size - 1.
     int exp(int a) const;
     int getSize() const { return size; }
+    // The tables themselves, `size` entries each, for inner loops that cannot
+    // afford a checked lookup per product: exp[i] = alpha^i, log[v] = log(v)
+    // for v > 0 (log[0] is 0 and means nothing). Valid while the field lives.
+    const int* expTableData() const { return expTable.data(); }
+    const int* logTableData() const { return logTable.data(); }
 
 private:
     constexpr bool _buildTables() noexcept;

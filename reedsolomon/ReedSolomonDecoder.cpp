@@ -8,6 +8,7 @@
 
 #include "reedsolomon/GenericGF.h"
 #include "reedsolomon/GenericGFPoly.h"
+#include "reedsolomon/LogDomainArithmetic.h"
 #include "reedsolomon/ReedSolomonExceptions.h"
 
 namespace Aztec {
@@ -24,27 +25,44 @@ void checkPoly(const GenericGFPoly* p, const GenericGF* field) {
     if (p->getField() != field) throw IllegalArgumentException(kFieldMismatch);
 }
 
-// Long division of `dividend` by `divisor` (coefficient lists, highest degree
-// first, divisor without leading zero) on one working copy instead of a new
-// polynomial per step. Returns the quotient list; `dividend` becomes the
-// remainder list (empty when the remainder is 0).
-std::vector<int> divideInPlace(const GenericGF& field, std::vector<int>& dividend, const std::vector<int>& divisor) {
-    const std::size_t divisorDegree = divisor.size() - 1;
-    const int inverseLeading = field.inverse(divisor[0]);
-    std::vector<int> quotient(dividend.size() > divisorDegree ? dividend.size() - divisorDegree : 1, 0);
-    std::size_t lead = 0;
-    while (lead < dividend.size() && dividend[lead] == 0) ++lead;
-    while (lead < dividend.size() && dividend.size() - 1 - lead >= divisorDegree) {
-        const std::size_t d = dividend.size() - 1 - lead - divisorDegree;
-        const int c = field.multiply(dividend[lead], inverseLeading);
-        quotient[quotient.size() - 1 - d] ^= c;
-        // The leading term cancels by construction.
-        dividend[lead] = 0;
-        for (std::size_t j = 1; j < divisor.size(); ++j) dividend[lead + j] ^= field.multiply(divisor[j], c);
-        while (lead < dividend.size() && dividend[lead] == 0) ++lead;
+enum class RootSearch { InBlock, OutsideBlock, TooFew };
+
+// Roots of the error locator sigma (coefficients highest degree first) as
+// positions p counted from the end of the block: sigma(alpha^-p) = 0, so the
+// locator is alpha^p. The block's own positions 0 .. n - 1 come first, and
+// only where they hold fewer roots than sigma's degree e does the search go
+// on over the others, and only as long as it can still tell whether all e
+// roots exist (a root outside the block) or not. Chien's recurrence: the
+// log of term d at p + 1 is its log at p minus d.
+RootSearch findRootPositions(const LogDomainArithmetic& f, const std::vector<int>& sigma, int n,
+                             std::vector<int>& positions) {
+    const int e = static_cast<int>(sigma.size()) - 1;
+    const int order = f.groupOrder();
+    std::vector<int> termLogs, termSteps;
+    termLogs.reserve(sigma.size());
+    termSteps.reserve(sigma.size());
+    for (int d = 0; d <= e; ++d) {
+        const int c = sigma[static_cast<std::size_t>(e - d)];
+        if (c == 0) continue;
+        termLogs.push_back(f.log(c));
+        termSteps.push_back(d % order);
     }
-    dividend.erase(dividend.begin(), dividend.begin() + static_cast<std::ptrdiff_t>(lead));
-    return quotient;
+    const std::size_t terms = termLogs.size();
+    int found = 0;
+    for (int p = 0; p < order; ++p) {
+        if (found == e || (p >= n && order - p < e - found)) break;
+        int value = 0;
+        for (std::size_t t = 0; t < terms; ++t) {
+            value ^= f.exp(termLogs[t]);
+            const int next = termLogs[t] - termSteps[t];
+            termLogs[t] = next < 0 ? next + order : next;
+        }
+        if (value != 0) continue;
+        ++found;
+        if (p < n) positions.push_back(p);
+    }
+    if (found != e) return RootSearch::TooFew;
+    return static_cast<int>(positions.size()) == e ? RootSearch::InBlock : RootSearch::OutsideBlock;
 }
 
 }  // namespace
@@ -67,16 +85,23 @@ int ReedSolomonDecoder::decode(std::vector<int>& block, int k) {
         if (v < 0 || v >= size) throw ReedSolomonException("Codeword outside the field");
     }
 
-    // s_i = block(alpha^(i+1)) by Horner's rule, all k at once: the k chains
-    // are independent, so table lookups of one overlap those of the others.
-    // syndromeCoefficients[k - 1 - i] holds s_i, the coefficient of x^i.
-    std::vector<int> points(static_cast<std::size_t>(k));
-    for (int i = 0; i < k; ++i) points[static_cast<std::size_t>(k - 1 - i)] = field->exp(i + 1);
-    std::vector<int> syndromeCoefficients(static_cast<std::size_t>(k), 0);
-    for (int c : block) {
-        for (std::size_t i = 0; i < syndromeCoefficients.size(); ++i)
-            syndromeCoefficients[i] = field->multiply(points[i], syndromeCoefficients[i]) ^ c;
+    // s_i = block(alpha^(i+1)) = sum over words c at position p from the
+    // end of c * alpha^((i+1) p): per word one table lookup per syndrome, its
+    // exponent stepping by p. syndromeCoefficients[k - 1 - i] holds s_i, the
+    // coefficient of x^i.
+    const LogDomainArithmetic f(*field);
+    std::vector<int> syndromes(static_cast<std::size_t>(k), 0);
+    for (int j = 0; j < n; ++j) {
+        const int c = block[static_cast<std::size_t>(j)];
+        if (c == 0) continue;
+        const int p = n - 1 - j;  // below the group order: n < size
+        int exponent = f.reduce(f.log(c) + p);
+        for (int& s : syndromes) {
+            s ^= f.exp(exponent);
+            exponent = f.reduce(exponent + p);
+        }
     }
+    std::vector<int> syndromeCoefficients(syndromes.rbegin(), syndromes.rend());
     bool noError = true;
     for (int s : syndromeCoefficients) noError = noError && s == 0;
     if (noError) return 0;
@@ -91,25 +116,27 @@ int ReedSolomonDecoder::decode(std::vector<int>& block, int k) {
     // words can correct, and the "correction" would land on some other
     // codeword.
     if (sigma->getDegree() > k / 2) throw ReedSolomonException("Too many errors for the check codewords");
-    std::unique_ptr<std::vector<int>> locations(findErrorLocations(sigma.get()));
-    std::unique_ptr<std::vector<int>> magnitudes(findErrorMagnitudes(omega.get(), locations.get(), true));
-
-    // All positions are checked before the block is touched, so a failure
+    // Positions are all checked before the block is touched, so a failure
     // leaves it as it was.
-    const std::size_t e = locations->size();
-    std::vector<std::size_t> positions(e);
-    for (std::size_t j = 0; j < e; ++j) {
-        const int position = n - 1 - field->log((*locations)[j]);
-        if (position < 0) throw ReedSolomonException("Bad error location");
-        positions[j] = static_cast<std::size_t>(position);
+    std::vector<int> fromEnd;
+    switch (findRootPositions(f, sigma->getCoefficients(), n, fromEnd)) {
+        case RootSearch::TooFew: throw ReedSolomonException("Error locator degree does not match number of roots");
+        case RootSearch::OutsideBlock: throw ReedSolomonException("Bad error location");
+        case RootSearch::InBlock: break;
     }
+    std::vector<int> locators(fromEnd.size());
+    for (std::size_t j = 0; j < fromEnd.size(); ++j) locators[j] = f.exp(fromEnd[j]);
+    std::unique_ptr<std::vector<int>> magnitudes(findErrorMagnitudes(omega.get(), &locators, true));
+    const std::size_t e = locators.size();
+    std::vector<std::size_t> positions(e);
+    for (std::size_t j = 0; j < e; ++j) positions[j] = static_cast<std::size_t>(n - 1 - fromEnd[j]);
     for (std::size_t j = 0; j < e; ++j) block[positions[j]] ^= (*magnitudes)[j];
 
     // The corrected block must be a codeword. Its syndromes are the received
     // ones plus Y_j * X_j^(i+1) for each correction, which costs k * e
     // products instead of another k * n.
     for (std::size_t j = 0; j < e; ++j) {
-        const int x = (*locations)[j];
+        const int x = locators[j];
         int power = x;
         for (int i = 0; i < k; ++i) {
             syndromeCoefficients[static_cast<std::size_t>(k - 1 - i)] ^= field->multiply((*magnitudes)[j], power);
@@ -131,33 +158,32 @@ std::vector<GenericGFPoly*>* ReedSolomonDecoder::runEuclideanAlgorithm(GenericGF
     checkPoly(b, field);
     if (a->getDegree() < b->getDegree()) std::swap(a, b);
 
-    std::unique_ptr<GenericGFPoly> rLast(new GenericGFPoly(a));
-    std::unique_ptr<GenericGFPoly> r(new GenericGFPoly(b));
-    std::unique_ptr<GenericGFPoly> tLast(new GenericGFPoly(field->GetZero()));
-    std::unique_ptr<GenericGFPoly> t(new GenericGFPoly(field->GetOne()));
+    const LogDomainArithmetic f(*field);
+    const auto degree = [](const std::vector<int>& p) { return static_cast<int>(p.size()) - 1; };
+    std::vector<int> rLast = a->getCoefficients();
+    std::vector<int> r = b->getCoefficients();
+    std::vector<int> tLast{0};
+    std::vector<int> t{1};
 
-    while (r->getDegree() >= R / 2) {
-        std::unique_ptr<GenericGFPoly> rLastLast = std::move(rLast);
-        std::unique_ptr<GenericGFPoly> tLastLast = std::move(tLast);
+    while (degree(r) >= R / 2) {
+        std::vector<int> rLastLast = std::move(rLast);
+        std::vector<int> tLastLast = std::move(tLast);
         rLast = std::move(r);
         tLast = std::move(t);
-        if (rLast->isZero()) throw ReedSolomonException("r_{i-1} was zero");
+        if (rLast[0] == 0) throw ReedSolomonException("r_{i-1} was zero");
 
-        std::vector<int> remainder = rLastLast->getCoefficients();
-        const std::vector<int> quotient = divideInPlace(*field, remainder, rLast->getCoefficients());
-        if (remainder.empty()) remainder.push_back(0);
-        r.reset(new GenericGFPoly(field, remainder));
-
-        const GenericGFPoly q(field, quotient);
-        std::unique_ptr<GenericGFPoly> qt(q.multiply(tLast.get()));
-        t.reset(qt->addOrSubstract(tLastLast.get()));
+        r = std::move(rLastLast);
+        const std::vector<int> quotient = f.divide(r, rLast);
+        t = f.multiplyAdd(quotient, tLast, tLastLast);
     }
 
-    const int sigmaTildeAtZero = t->getCoefficient(0);
+    const int sigmaTildeAtZero = t.back();
     if (sigmaTildeAtZero == 0) throw ReedSolomonException("sigmaTilde(0) was zero");
     const int inverse = field->inverse(sigmaTildeAtZero);
-    std::unique_ptr<GenericGFPoly> sigma(t->multiply(inverse));
-    std::unique_ptr<GenericGFPoly> omega(r->multiply(inverse));
+    std::vector<int> sigmaCoefficients = f.scaled(t, inverse);
+    std::vector<int> omegaCoefficients = f.scaled(r, inverse);
+    std::unique_ptr<GenericGFPoly> sigma(new GenericGFPoly(field, sigmaCoefficients));
+    std::unique_ptr<GenericGFPoly> omega(new GenericGFPoly(field, omegaCoefficients));
     std::unique_ptr<std::vector<GenericGFPoly*>> result(new std::vector<GenericGFPoly*>());
     result->reserve(2);
     result->push_back(sigma.release());

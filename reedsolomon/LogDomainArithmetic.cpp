@@ -1,0 +1,79 @@
+#include "reedsolomon/LogDomainArithmetic.h"
+
+#include <algorithm>
+#include <cstddef>
+
+namespace Aztec {
+namespace ReedSolomon {
+
+namespace {
+
+void stripLeadingZeros(std::vector<int>& p) {
+    std::size_t lead = 0;
+    while (lead + 1 < p.size() && p[lead] == 0) ++lead;
+    p.erase(p.begin(), p.begin() + static_cast<std::ptrdiff_t>(lead));
+    if (p.empty()) p.push_back(0);
+}
+
+}  // namespace
+
+std::vector<int> LogDomainArithmetic::scaled(const std::vector<int>& p, int c) const {
+    std::vector<int> out(p.size());
+    for (std::size_t i = 0; i < p.size(); ++i) out[i] = multiply(p[i], c);
+    stripLeadingZeros(out);
+    return out;
+}
+
+std::vector<int> LogDomainArithmetic::multiplyAdd(const std::vector<int>& p, const std::vector<int>& q,
+                                                  const std::vector<int>& s) const {
+    const std::size_t productSize = p.size() + q.size() - 1;
+    std::vector<int> out(std::max(productSize, s.size()), 0);
+    const std::size_t productStart = out.size() - productSize;
+    // the short factor outside: the quotients of the Euclidean steps are
+    // mostly of degree 1
+    const std::vector<int>& shortOne = p.size() <= q.size() ? p : q;
+    const std::vector<int>& longOne = p.size() <= q.size() ? q : p;
+    std::vector<int> longLogs(longOne.size());
+    for (std::size_t j = 0; j < longOne.size(); ++j) longLogs[j] = longOne[j] == 0 ? -1 : logTable[longOne[j]];
+    for (std::size_t i = 0; i < shortOne.size(); ++i) {
+        if (shortOne[i] == 0) continue;
+        const int l = logTable[shortOne[i]];
+        int* row = out.data() + productStart + i;
+        for (std::size_t j = 0; j < longOne.size(); ++j) {
+            if (longLogs[j] >= 0) row[j] ^= expTable[reduce(l + longLogs[j])];
+        }
+    }
+    const std::size_t sumStart = out.size() - s.size();
+    for (std::size_t i = 0; i < s.size(); ++i) out[sumStart + i] ^= s[i];
+    stripLeadingZeros(out);
+    return out;
+}
+
+std::vector<int> LogDomainArithmetic::divide(std::vector<int>& dividend, const std::vector<int>& divisor) const {
+    const std::size_t divisorDegree = divisor.size() - 1;
+    std::vector<int> divisorLogs(divisor.size());
+    for (std::size_t j = 0; j < divisor.size(); ++j) divisorLogs[j] = divisor[j] == 0 ? -1 : logTable[divisor[j]];
+    // dividing by the leading coefficient is adding order - its log
+    const int inverseLeadingLog = order - divisorLogs[0];
+    std::vector<int> quotient(dividend.size() > divisorDegree ? dividend.size() - divisorDegree : 1, 0);
+    std::size_t lead = 0;
+    while (lead < dividend.size() && dividend[lead] == 0) ++lead;
+    while (lead < dividend.size() && dividend.size() - 1 - lead >= divisorDegree) {
+        const std::size_t d = dividend.size() - 1 - lead - divisorDegree;
+        const int cLog = reduce(logTable[dividend[lead]] + inverseLeadingLog);
+        quotient[quotient.size() - 1 - d] ^= expTable[cLog];
+        // the leading term cancels by construction
+        dividend[lead] = 0;
+        int* row = dividend.data() + lead;
+        for (std::size_t j = 1; j < divisor.size(); ++j) {
+            if (divisorLogs[j] >= 0) row[j] ^= expTable[reduce(divisorLogs[j] + cLog)];
+        }
+        while (lead < dividend.size() && dividend[lead] == 0) ++lead;
+    }
+    stripLeadingZeros(dividend);
+    stripLeadingZeros(quotient);
+    return quotient;
+}
+
+}  // namespace ReedSolomon
+}  // namespace Aztec
