@@ -5,6 +5,7 @@
 #include "core/barcode/AztecDecoder.h"
 #include "core/barcode/BarCodeFinder.h"
 #include "core/barcode/CandidateList.h"
+#include "core/barcode/DottedPasses.h"
 #include "core/barcode/GeometryPasses.h"
 #include "core/barcode/LightPasses.h"
 #include "core/barcode/ModuleDecoding.h"
@@ -137,6 +138,15 @@ int ImageProcessor::readAztecCamera(Image::GrayBuf* image, std::string& status) 
         BarCode elsewhere;
         if (!bytes && (bytes = readAnywhere(*engine, elsewhere))) {
             *record = elsewhere;
+            found = true;
+        }
+    }
+    if (!bytes && secondPass && record && engine->gray) {
+        // symbols printed as dots, on a smoothed crop of their own
+        DottedReading dotted = DottedPasses::read(*engine->gray);
+        if (dotted.bytes) {
+            *record = dotted.record;
+            bytes = std::move(dotted.bytes);
             found = true;
         }
     }

@@ -1,0 +1,42 @@
+// A pass for symbols printed as dots (thermal print: each dark module a
+// round dot covering about 55-90 % of its cell, a few missing) over a pale
+// background pattern (security tint). It runs only after every earlier pass
+// read nothing, and only where a cheap scan found bullseye evidence.
+//
+// Around each candidate it reads a crop in which every pixel is the mean of
+// a box of about 0.6 module: dots become dark cells, the tint's thin lines
+// flatten, and every module decision of the grid and data stages is the
+// mean darkness of its cell. The bullseye is fitted as a whole
+// (DottedBullseye.h), since ring fills leak through the gaps between dots;
+// the mode message and the data are then read by the engine's stages on
+// the crop, the data accepted only within the verification margin.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "core/barcode/BarCode.h"
+#include "core/image/GrayBuf.h"
+#include "core/math/PointF.h"
+
+namespace AztecCore {
+namespace Barcode {
+
+struct DottedReading {
+    std::unique_ptr<std::vector<unsigned char>> bytes;  // null when nothing was read
+    // The symbol read: centre, corners and grid nodes in frame pixels; its
+    // module mapping stays that of the crop it was read on.
+    BarCode record;
+};
+
+class DottedPasses {
+public:
+    // The pass: at most a few candidates, likeliest first. `frame` is borrowed.
+    static DottedReading read(const Image::GrayBuf& frame);
+    // One candidate: a bullseye near `centre` (within about 1.5 modules)
+    // with modules of about `moduleGuess` px.
+    static DottedReading readAt(const Image::GrayBuf& frame, Math::PointF centre, double moduleGuess);
+};
+
+}  // namespace Barcode
+}  // namespace AztecCore

@@ -1,0 +1,122 @@
+// Round trips of symbols printed as dots, as thermal printers print them:
+// every dark module a round dot smaller than its cell, a few dots missing,
+// over a pale diagonal security tint, through recognize and
+// recognizeRawData.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "reader/ZelBarcodeReader.h"
+#include "tests/roundtrip/RoundTripCase.h"
+
+namespace {
+
+constexpr int kCells = 5;  // sub-cells per module of the drawn dots
+constexpr double kPi = 3.14159265358979323846;
+
+struct DottedCase {
+    int sizeOption;
+    double moduleSize;
+    double coverage;  // share of the cell a dot covers
+    double missing;   // share of the dots left out
+    int tintDepth;    // gray levels of the tint lines; 0 for none
+    int width, height;
+};
+
+struct Rendered {
+    std::string payload;
+    std::vector<unsigned char> pixels;
+    int width = 0, height = 0;
+};
+
+// Each module a kCells x kCells block; a dark one holds a disc of the
+// case's coverage, shifted a little as a print head places it.
+vorlix_test::ModuleMatrix dots(const vorlix_test::ModuleMatrix& m, const DottedCase& c, std::mt19937& rng) {
+    vorlix_test::ModuleMatrix out;
+    out.width = m.width * kCells;
+    out.height = m.height * kCells;
+    out.dark.assign(static_cast<size_t>(out.width) * out.height, 0);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    const double radius = std::sqrt(c.coverage * kCells * kCells / kPi), mid = kCells / 2.0;
+    for (int y = 0; y < m.height; ++y)
+        for (int x = 0; x < m.width; ++x) {
+            if (!m.at(x, y) || unit(rng) < c.missing) continue;
+            const double ox = (unit(rng) - 0.5) * 0.3 * kCells, oy = (unit(rng) - 0.5) * 0.3 * kCells;
+            for (int v = 0; v < kCells; ++v)
+                for (int u = 0; u < kCells; ++u) {
+                    const double dx = u + 0.5 - mid - ox, dy = v + 0.5 - mid - oy;
+                    if (dx * dx + dy * dy <= radius * radius) out.set(x * kCells + u, y * kCells + v, true);
+                }
+        }
+    return out;
+}
+
+Rendered render(const DottedCase& c, uint32_t seed) {
+    std::mt19937 rng(seed);
+    Rendered r;
+    r.payload = roundtrip::payloadFor(c.sizeOption, rng);
+    const vorlix_test::ModuleMatrix m = vorlix_test::encodeAztec(r.payload, c.sizeOption);
+    if (m.empty()) return r;
+    vorlix_test::RenderOptions o;
+    o.moduleSize = c.moduleSize / kCells;
+    o.width = c.width;
+    o.height = c.height;
+    o.dark = 50;
+    o.light = 225;
+    o.blurSigma = 0.4;
+    o.noiseSigma = 2;
+    o.seed = seed;
+    const std::vector<uint8_t> g = vorlix_test::renderFrame(dots(m, c, rng), o);
+    r.pixels.assign(g.begin(), g.end());
+    // the tint: thin darker lines over the light paper, 7 px apart at 40 degrees
+    const double nx = std::cos(40 * kPi / 180), ny = std::sin(40 * kPi / 180);
+    for (int y = 0; y < c.height; ++y)
+        for (int x = 0; x < c.width; ++x) {
+            unsigned char& p = r.pixels[static_cast<size_t>(y) * c.width + x];
+            const double line = 0.5 + 0.5 * std::cos(2 * kPi * (x * nx + y * ny) / 7.0);
+            if (p > 128) p = static_cast<unsigned char>(std::lround(p - c.tintDepth * line * line));
+        }
+    r.width = c.width;
+    r.height = c.height;
+    return r;
+}
+
+std::string describe(const DottedCase& c, uint32_t seed) {
+    char t[200];
+    std::snprintf(t, sizeof t, "SEED=%u: size option %d, %.1f px, dots cover %.0f %%, %.0f %% missing, tint %d, %dx%d",
+                  seed, c.sizeOption, c.moduleSize, 100 * c.coverage, 100 * c.missing, c.tintDepth, c.width,
+                  c.height);
+    return t;
+}
+
+const DottedCase kCases[] = {
+    // compact, small and large dots
+    {1, 5, 0.6, 0.0, 20, 640, 480},
+    {2, 6, 0.85, 0.02, 30, 640, 480},
+    {4, 4, 0.7, 0.02, 15, 640, 480},
+    // full-range from one layer to many, 4-8 px modules
+    {5, 6, 0.65, 0.01, 25, 640, 480},
+    {9, 7, 0.75, 0.02, 30, 640, 480},
+    {14, 5, 0.6, 0.02, 20, 640, 480},
+    {20, 6, 0.8, 0.03, 35, 1280, 720},
+    {26, 4.5, 0.7, 0.02, 20, 1280, 720},
+};
+
+TEST(DottedPass, DottedSymbolsReadBackThroughBothEntryPoints) {
+    uint32_t seed = 15500;
+    for (const DottedCase& c : kCases) {
+        const Rendered r = render(c, ++seed);
+        ASSERT_FALSE(r.pixels.empty()) << describe(c, seed);
+        const auto reader = ZELBarcodeReader::ZelBarcodeReader::create();
+        EXPECT_EQ(reader->recognizeRawData(r.pixels, r.width, r.height),
+                  std::vector<unsigned char>(r.payload.begin(), r.payload.end()))
+            << "recognizeRawData: " << describe(c, seed);
+        EXPECT_EQ(reader->recognize(r.pixels, r.width, r.height), r.payload) << "recognize: " << describe(c, seed);
+    }
+}
+
+}  // namespace
