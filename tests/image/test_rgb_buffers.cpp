@@ -52,6 +52,34 @@ TEST(RGBBuf, LumaOfThePrimaries) {
         EXPECT_EQ(gray.get(i % 3, i / 3), cases[i].gray) << "pixel " << i;
 }
 
+// Every colour, in rows of 4096 pixels (the sixteen-pixel steps and a
+// remainder of 2 on each 4098-pixel row) and as a narrow image (remainder only).
+TEST(RGBBuf, LumaOfEveryColourMatchesTheFormula) {
+    for (const int width : {4098, 7}) {
+        const int colours = 1 << 24;
+        const int height = (colours + width - 1) / width;
+        std::vector<unsigned char> rgb(static_cast<size_t>(width) * height * 3, 0);
+        for (int c = 0; c < colours; ++c) {
+            rgb[3 * static_cast<size_t>(c)] = static_cast<unsigned char>(c >> 16);
+            rgb[3 * static_cast<size_t>(c) + 1] = static_cast<unsigned char>(c >> 8);
+            rgb[3 * static_cast<size_t>(c) + 2] = static_cast<unsigned char>(c);
+        }
+        RGBBuf img;
+        img.fromWriteableBitmapRGB(rgb, width, height);
+        GrayBuf gray;
+        gray.fromBuf(&img);
+        int wrong = 0, first = -1;
+        for (int c = 0; c < colours; ++c) {
+            const unsigned int r = c >> 16, g = (c >> 8) & 255, b = c & 255;
+            if (gray.get(c % width, c / width) != (r * 2125 + g * 7154 + b * 721) / 10000) {
+                if (first < 0) first = c;
+                ++wrong;
+            }
+        }
+        EXPECT_EQ(wrong, 0) << "width " << width << ", first wrong colour " << std::hex << first;
+    }
+}
+
 TEST(RGBBuf, LoadersPutEachByteInItsPlane) {
     RGBBuf img;
     // two pixels, B G R A
