@@ -38,24 +38,42 @@ struct Scratch {
 void runsOf(const std::vector<uint8_t>& line, int n, std::vector<Run>& runs) {
     runs.clear();
     if (n <= 0) return;
+    const uint8_t* const v = line.data();
     int a = 0, b = std::min(n, meanRadius + 1), sum = 0;
-    for (int k = 0; k < b; ++k) sum += line[static_cast<size_t>(k)];
-    Run run{0, 0, line[0] * b < sum, 0};
+    for (int k = 0; k < b; ++k) sum += v[k];
+    Run run{0, 0, v[0] * b < sum, 0};
     bool dark = run.dark;
-    for (int i = 0; i < n; ++i) {
-        const int na = std::max(0, i - meanRadius), nb = std::min(n, i + meanRadius + 1);
-        for (; b < nb; ++b) sum += line[static_cast<size_t>(b)];
-        for (; a < na; ++a) sum -= line[static_cast<size_t>(a)];
-        const int count = b - a, v = line[static_cast<size_t>(i)];
-        if (v * count < sum - hysteresis * count) dark = true;
-        else if (v * count > sum + hysteresis * count) dark = false;
+    const auto classify = [&](int i, int count) {
+        const int value = v[i];
+        if (value * count < sum - hysteresis * count) dark = true;
+        else if (value * count > sum + hysteresis * count) dark = false;
         if (dark != run.dark) {
             runs.push_back(run);
             run = {i, 0, dark, 0};
         }
         ++run.length;
-        run.sum += v;
+        run.sum += value;
+    };
+    // the window [i - meanRadius, i + meanRadius] clipped to the line;
+    // between the ends it is whole and slides by one
+    const auto clipped = [&](int i) {
+        const int na = std::max(0, i - meanRadius), nb = std::min(n, i + meanRadius + 1);
+        for (; b < nb; ++b) sum += v[b];
+        for (; a < na; ++a) sum -= v[a];
+        classify(i, b - a);
+    };
+    const int slideFrom = meanRadius + 1, slideTo = n - meanRadius - 1;
+    int i = 0;
+    for (; i < n && i < slideFrom; ++i) clipped(i);
+    if (slideFrom <= slideTo) {
+        for (; i <= slideTo; ++i) {
+            sum += v[i + meanRadius] - v[i - meanRadius - 1];
+            classify(i, 2 * meanRadius + 1);
+        }
+        a = i - 1 - meanRadius;
+        b = i + meanRadius;
     }
+    for (; i < n; ++i) clipped(i);
     runs.push_back(run);
 }
 
@@ -154,8 +172,8 @@ std::vector<BullseyeCandidate> BullseyeEvidence::find(const Image::GrayBuf& fram
     Scratch scratch;
     int lineChecks = 0, rowHits = 0;
     for (int y = rowStep / 2; y < H && lineChecks <= maxLineChecks && rowHits <= maxRowHits; y += rowStep) {
-        plane.selectRow(y);
-        for (int x = 0; x < W; ++x) line[static_cast<size_t>(x)] = static_cast<uint8_t>(plane.rowGet(x));
+        const unsigned char* row = plane.runPointer(static_cast<long long>(y) * plane.getStride(), W);
+        std::copy(row, row + W, line.begin());
         runsOf(line, W, runs);
         for (size_t i = 4; i + 4 < runs.size(); ++i) {
             double width = 0;

@@ -31,10 +31,20 @@ Transformation mappingOf(int SS, const SymbolCorners& c) {
                                                           PointF(-R, R), c.p[0], c.p[1], c.p[2], c.p[3]);
 }
 
+// The frame's cells as one raw run, for the many samples of a mapping.
+struct Cells {
+    explicit Cells(const Image::GrayBuf& gray)
+        : W(gray.getWidth()), H(gray.getHeight()), stride(gray.channel->getStride()),
+          at(gray.channel->runPointer(0, (H - 1) * stride + W)) {}
+    unsigned int get(int x, int y) const { return at[static_cast<size_t>(y) * static_cast<size_t>(stride) + x]; }
+    int W, H, stride;
+    const unsigned char* at;
+};
+
 // Bilinear gray level at an image point (pixel x covers [x, x + 1)); points
 // outside the frame take the nearest border pixel.
-double bilinear(const Image::GrayBuf& gray, double x, double y) {
-    const int W = gray.getWidth(), H = gray.getHeight();
+double bilinear(const Cells& gray, double x, double y) {
+    const int W = gray.W, H = gray.H;
     if (!std::isfinite(x) || !std::isfinite(y)) return 255.0;
     const double fx = std::clamp(x - 0.5, 0.0, W - 1.0), fy = std::clamp(y - 0.5, 0.0, H - 1.0);
     const int x0 = static_cast<int>(fx), y0 = static_cast<int>(fy);
@@ -91,6 +101,7 @@ ModuleSamples sampleBoxes(const Image::GrayBuf& gray, int SS, const SymbolCorner
                           int window) {
     if (SS < 3 || SS > maxSymbolSide || !gray.isValid()) return {};
     const Transformation t = mappingOf(SS, corners);
+    const Cells cells(gray);
     const int R = SS / 2;
     const int w = std::min(window, R), n = 2 * w + 1;
     const double h = spread / 2;
@@ -105,7 +116,7 @@ ModuleSamples sampleBoxes(const Image::GrayBuf& gray, int SS, const SymbolCorner
                     const PointF m(x - R + du, y - R + dv);
                     PointF p;
                     t.transform(&m, &p);
-                    sum += bilinear(gray, p.x, p.y);
+                    sum += bilinear(cells, p.x, p.y);
                     ++count;
                 }
             s[static_cast<size_t>(x - R + w)][static_cast<size_t>(y - R + w)] = sum / count;

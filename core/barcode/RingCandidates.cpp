@@ -30,12 +30,16 @@ Reduced reduce(const Image::GrayBuf& gray, int f) {
     // every cell read lies inside the frame: width and height are rounded down
     const Image::Channel32& c = *gray.channel;
     for (int y = 0; y < r.height; ++y)
-        for (int j = 0; j < f; ++j)
-            for (int x = 0; x < r.width; ++x) {
+        for (int j = 0; j < f; ++j) {
+            const unsigned char* row =
+                c.runPointer(static_cast<long long>(y * f + j) * c.getStride(), r.width * f);
+            int* out = r.v.data() + static_cast<size_t>(y) * r.width;
+            for (int x = 0; x < r.width; ++x, row += f) {
                 int sum = 0;
-                for (int i = 0; i < f; ++i) sum += static_cast<int>(c.get(x * f + i, y * f + j));
-                r.v[static_cast<size_t>(y) * r.width + x] += sum;
+                for (int i = 0; i < f; ++i) sum += row[i];
+                out[x] += sum;
             }
+        }
     for (int& v : r.v) v /= f * f;
     return r;
 }
@@ -46,12 +50,18 @@ struct Run {
     int sum;
 };
 
-// Runs of a line of values under a moving-mean threshold.
-std::vector<Run> runsOf(const std::vector<int>& line) {
+// Buffers the scans reuse from line to line.
+struct Scratch {
+    std::vector<int> prefix, line;
+    std::vector<Run> runs, lineRuns;
+};
+
+// Runs of a line of values under a moving-mean threshold, into `runs`.
+void runsOf(const std::vector<int>& line, std::vector<int>& prefix, std::vector<Run>& runs) {
     const int n = static_cast<int>(line.size());
-    std::vector<int> prefix(static_cast<size_t>(n) + 1, 0);
+    prefix.assign(static_cast<size_t>(n) + 1, 0);
     for (int i = 0; i < n; ++i) prefix[static_cast<size_t>(i) + 1] = prefix[static_cast<size_t>(i)] + line[static_cast<size_t>(i)];
-    std::vector<Run> runs;
+    runs.clear();
     for (int i = 0; i < n; ++i) {
         const int lo = std::max(0, i - thresholdReach), hi = std::min(n, i + thresholdReach + 1);
         const bool dark = line[static_cast<size_t>(i)] * (hi - lo) < prefix[static_cast<size_t>(hi)] - prefix[static_cast<size_t>(lo)];
@@ -59,7 +69,6 @@ std::vector<Run> runsOf(const std::vector<int>& line) {
         ++runs.back().length;
         runs.back().sum += line[static_cast<size_t>(i)];
     }
-    return runs;
 }
 
 // Whether runs[k .. k + 6] look like the rings through a bullseye centre:
@@ -90,8 +99,9 @@ bool ringsAt(const std::vector<Run>& runs, size_t k) {
 // middle of the centre run when the line shows the rings with their centre
 // run over (x, y); `none` otherwise.
 constexpr int none = -(1 << 20);
-int lineCentre(const Reduced& r, int x, int y, int dx, int dy, int reach) {
-    std::vector<int> line;
+int lineCentre(const Reduced& r, int x, int y, int dx, int dy, int reach, Scratch& s) {
+    std::vector<int>& line = s.line;
+    line.clear();
     int first = -reach;  // the offset of line[0]
     for (int t = -reach; t <= reach; ++t) {
         const int px = x + t * dx, py = y + t * dy;
@@ -102,7 +112,8 @@ int lineCentre(const Reduced& r, int x, int y, int dx, int dy, int reach) {
         }
         line.push_back(r.at(px, py));
     }
-    const std::vector<Run> runs = runsOf(line);
+    runsOf(line, s.prefix, s.lineRuns);
+    const std::vector<Run>& runs = s.lineRuns;
     for (size_t k = 0; k + coreRuns <= runs.size(); ++k) {
         const Run& centre = runs[k + coreRuns / 2];
         const int at = -first;  // index of (x, y) in the line
@@ -127,24 +138,26 @@ std::vector<RingCandidate> findRingCandidates(const Image::GrayBuf& gray, int li
     };
     std::vector<Hit> hits;
     std::vector<int> line(static_cast<size_t>(r.width));
+    Scratch scratch;
     int checks = 0;
     for (int y = 0; y < r.height && checks < maxChecks; y += 2) {
         for (int x = 0; x < r.width; ++x) line[static_cast<size_t>(x)] = r.at(x, y);
-        const std::vector<Run> runs = runsOf(line);
+        runsOf(line, scratch.prefix, scratch.runs);
+        const std::vector<Run>& runs = scratch.runs;
         for (size_t k = 0; k + coreRuns <= runs.size(); ++k) {
             if (!ringsAt(runs, k)) continue;
             if (++checks > maxChecks) break;
             const Run& centre = runs[k + coreRuns / 2];
             const int x = centre.start + centre.length / 2;
             const int span = runs[k + coreRuns - 1].start + runs[k + coreRuns - 1].length - runs[k].start;
-            const int dy = lineCentre(r, x, y, 0, 1, span);
+            const int dy = lineCentre(r, x, y, 0, 1, span, scratch);
             if (dy == none) continue;
             const int cy = y + dy;
             // every line through the centre of concentric squares shows the
             // rings; on the diagonals a point off the exact centre cuts ring
             // corners, so they weigh the hit rather than decide it
-            const int weight = 1 + 2 * (lineCentre(r, x, cy, 1, 1, span) != none) +
-                               2 * (lineCentre(r, x, cy, 1, -1, span) != none);
+            const int weight = 1 + 2 * (lineCentre(r, x, cy, 1, 1, span, scratch) != none) +
+                               2 * (lineCentre(r, x, cy, 1, -1, span, scratch) != none);
             hits.push_back({x, cy, std::max(1, span / coreRuns), weight});
         }
     }

@@ -58,14 +58,6 @@ void Channel32::mapRun(long long start, const Channel32& src, long long srcStart
 
 void Channel32::outsidePlane() { throw std::out_of_range("Channel32: index outside the plane"); }
 
-void Channel32::checkRun(long long start, int count) const {
-    if (count <= 0) return;
-    // start < size and count <= size - start: no sum that could overflow
-    if (static_cast<unsigned long long>(start) >= cellCount ||
-        static_cast<unsigned long long>(count) > cellCount - static_cast<size_t>(start))
-        outsidePlane();
-}
-
 void Channel32::refreshView() {
     cellData = cells->data();
     cellCount = cells->size();

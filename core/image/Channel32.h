@@ -86,7 +86,14 @@ private:
         return cellData[static_cast<size_t>(index)];
     }
     [[noreturn]] static void outsidePlane();
-    void checkRun(long long start, int count) const;
+    // inline: the fills check three rows per run
+    void checkRun(long long start, int count) const {
+        if (count <= 0) return;
+        // start < size and count <= size - start: no sum that could overflow
+        if (static_cast<unsigned long long>(start) >= cellCount ||
+            static_cast<unsigned long long>(count) > cellCount - static_cast<size_t>(start))
+            outsidePlane();
+    }
     void refreshView();
 
     std::unique_ptr<std::vector<unsigned char>> cells;
