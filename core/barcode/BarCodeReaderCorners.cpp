@@ -39,6 +39,7 @@ constexpr double ratioMax = 2.0;
 constexpr double nearZero = 1e-6;
 constexpr double nearZeroRatio = 100.0;
 constexpr unsigned int markExtreme = 150;
+constexpr int runSumLimit = 1 << 20;  // SideFit::addRun's closed forms stay within 64 bits
 
 int saturate(int64_t v) { return v > INT_MAX ? INT_MAX : v < INT_MIN ? INT_MIN : static_cast<int>(v); }
 
@@ -68,6 +69,22 @@ struct SideFit {
         fit.addPoint(x, y);
         minX = std::min(minX, x);
         maxX = std::max(maxX, x);
+        minY = std::min(minY, y);
+        maxY = std::max(maxY, y);
+    }
+    // add(x, y) for x in [a, b), 0 <= a < b <= 2^20: the same integer sums
+    void addRun(int a, int b, int y) {
+        const int64_t n = b - a, Y = y;
+        const auto squares = [](int64_t k) { return k * (k + 1) * (2 * k + 1) / 6; };  // 0^2 + ... + k^2
+        const int64_t sx = (static_cast<int64_t>(a) + b - 1) * n / 2;
+        fit.sumXY += Y * sx;
+        fit.sumX += sx;
+        fit.sumY += n * Y;
+        fit.sumXX += squares(b - 1) - squares(a - 1);
+        fit.sumYY += n * Y * Y;
+        fit.count += n;
+        minX = std::min(minX, a);
+        maxX = std::max(maxX, b - 1);
         minY = std::min(minY, y);
         maxY = std::max(maxY, y);
     }
@@ -205,19 +222,33 @@ void BarCodeReader::finetuneBullsEyeCorners(BarCode* record) {
     const int y0 = std::max(fill.top, 0), y1 = std::min(fill.bottom, mono->getHeight() - 1);
     const int x0 = std::max(fill.left, 0), x1 = std::min(fill.right, mono->getWidth() - 1);
     const int stride = mono->channel->getStride();
+    // LinearAlgebra::sideOfLine(line, p) >= 0, with the row's term taken once
+    // (the same products and sums in the same order)
+    const auto nonNegative = [](const Math::StraightLine& l, double byRow, int x) {
+        return !(l.a * x + byRow + l.c < -0.0001);  // NaN counts as on the line
+    };
     for (int y = y0; x1 >= x0 && y <= y1; ++y) {
+        const double d1Row = d1.b * y, d2Row = d2.b * y;
         const unsigned char* row = mono->channel->runPointer(static_cast<long long>(y) * stride + x0, x1 - x0 + 1);
         const unsigned char* const end = row + (x1 - x0 + 1);
-        // from mark to mark
+        // from mark to mark; a stretch of marks on one side at a time
         for (const unsigned char* at = row;
-             (at = static_cast<const unsigned char*>(std::memchr(at, markExtreme, static_cast<size_t>(end - at))));
-             ++at) {
+             (at = static_cast<const unsigned char*>(std::memchr(at, markExtreme, static_cast<size_t>(end - at))));) {
             const int x = x0 + static_cast<int>(at - row);
-            const PointF p(x, y);
             // a pixel on a diagonal (side 0) counts with the non-negative side
-            const bool s1 = Math::LinearAlgebra::sideOfLine(d1, p) >= 0;
-            const bool s2 = Math::LinearAlgebra::sideOfLine(d2, p) >= 0;
-            (s1 ? (s2 ? top : right) : (s2 ? left : bottom)).add(x, y);
+            const bool s1 = nonNegative(d1, d1Row, x);
+            const bool s2 = nonNegative(d2, d2Row, x);
+            SideFit& side = s1 ? (s2 ? top : right) : (s2 ? left : bottom);
+            int e = x + 1;
+            while (e <= x1 && row[e - x0] == markExtreme && nonNegative(d1, d1Row, e) == s1 &&
+                   nonNegative(d2, d2Row, e) == s2)
+                ++e;
+            if (e <= runSumLimit) {
+                side.addRun(x, e, y);
+            } else {
+                for (int i = x; i < e; ++i) side.add(i, y);
+            }
+            at = row + (e - x0);
         }
     }
 
