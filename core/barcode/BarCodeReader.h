@@ -28,6 +28,7 @@
 namespace AztecCore {
 namespace Barcode {
 
+class CentreMemo;
 struct DataReadReport;
 
 class BarCodeReader {
@@ -76,7 +77,10 @@ public:
     // radiusDivisor: the window radius is min(w - 1, h - 1) / radiusDivisor
     // (6 in the first pass; the second pass also uses 3 for large modules).
     // The record receives the thresholds of the window's binarization.
-    Math::PointF findSymbolCenter(BarCode* record, Math::PointI start, int radiusDivisor = 6);
+    // With a memo (borrowed), a centre it holds for the same start and window
+    // is taken from it after the binarization, and a new one is added to it.
+    Math::PointF findSymbolCenter(BarCode* record, Math::PointI start, int radiusDivisor = 6,
+                                  CentreMemo* memo = nullptr);
 
     // ---- bullseye corners (BarCodeReaderCorners.cpp) -----------------------
     // In: keyPoints[0] and `mono` as the centre stage binarized it. Out:
@@ -109,6 +113,8 @@ public:
     // One first-pass attempt at `start`; the first pass over its 25 start points.
     bool readBullsEye(BarCode* record, Math::PointI start);
     bool readBullsEye(BarCode* record);
+    // the same with the frame's centres found so far (borrowed, may be null)
+    bool readBullsEye(BarCode* record, CentreMemo* centres);
     // ---- second search pass (BarCodeReaderSecondPass.cpp) -------------------
     // The extra search where readBullsEye(record) read no data (see
     // BarCodeReaderSecondPass.cpp): more start points, the compact search
@@ -118,7 +124,8 @@ public:
     // is 0 again.
     // With `accept`, a mode message counts only when accept() says so (the
     // caller reads the data there), and the search goes on past the others.
-    bool readBullsEyeSecondPass(BarCode* record, const std::function<bool()>& accept = nullptr);
+    bool readBullsEyeSecondPass(BarCode* record, const std::function<bool()>& accept = nullptr,
+                                CentreMemo* centres = nullptr);
     // Second-pass retry of the data stage: the record's `moduleMapping`
     // becomes the mapping of the parallelogram that best fits its corners.
     void setParallelogramTransform(BarCode* record);
@@ -204,6 +211,8 @@ public:
     bool _isDark(int x, int y) const;
     // radius of the centre window: min(w - 1, h - 1) / divisor (6 for a divisor below 1)
     int _centreRadius(int divisor) const;
+    // the fill of the centre stage from p over the binarized window: the centroid, or (-1, -1)
+    Math::PointF _fillCentre(Math::PointI p);
     // thresholds from the window of radius r / 4 around p, then the
     // four-level image of the engine's window
     void _binarizeAround(Math::PointI p, int r, unsigned int& low, unsigned int& middle, unsigned int& high);

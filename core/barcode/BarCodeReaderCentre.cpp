@@ -9,6 +9,7 @@
 #include <exception>
 #include <memory>
 
+#include "core/barcode/CentreMemo.h"
 #include "core/math/Basic.h"
 
 namespace AztecCore {
@@ -49,7 +50,7 @@ std::vector<BarCode*>* BarCodeReader::findBarcodeSimple() {
     return list.release();
 }
 
-Math::PointF BarCodeReader::findSymbolCenter(BarCode* record, Math::PointI p, int radiusDivisor) {
+Math::PointF BarCodeReader::findSymbolCenter(BarCode* record, Math::PointI p, int radiusDivisor, CentreMemo* memo) {
     if (!gray || !gray->isValid()) return Math::PointF(0.0, 0.0);
     const int w = gray->getWidth(), h = gray->getHeight();
     const int r = _centreRadius(radiusDivisor);
@@ -69,7 +70,17 @@ Math::PointF BarCodeReader::findSymbolCenter(BarCode* record, Math::PointI p, in
         record->centreThresholds[1] = middle;
         record->centreThresholds[2] = high;
     }
+    // a start on the window's last row or column would read cells the
+    // binarization leaves as earlier attempts left them
+    if (p.x < roiLeft || p.x >= roiRight || p.y < roiTop || p.y >= roiBottom) memo = nullptr;
+    if (memo)
+        if (const Math::PointF* known = memo->find(p, r)) return *known;
+    const Math::PointF centre = _fillCentre(p);
+    if (memo) memo->add(p, r, centre);
+    return centre;
+}
 
+Math::PointF BarCodeReader::_fillCentre(Math::PointI p) {
     try {
         if (mono->get(p.x, p.y) < 128)
             floodFillFastDark(p.x, p.y);

@@ -118,11 +118,14 @@ bool BarCodeReader::readBullsEye(BarCode* record, Math::PointI start) {
     return attemptAt(*this, record, start, firstPassPlan());
 }
 
-bool BarCodeReader::readBullsEye(BarCode* record) {
+bool BarCodeReader::readBullsEye(BarCode* record) { return readBullsEye(record, nullptr); }
+
+bool BarCodeReader::readBullsEye(BarCode* record, CentreMemo* centres) {
     if (!record) return false;
     record->sampleOffset = 0.0;
     const int w = gray ? gray->getWidth() : 0, h = gray ? gray->getHeight() : 0;
-    return searchPass(*this, record, BullsEyeStartPoints::around(Math::PointI(w / 2, h / 2)), firstPassPlan());
+    return searchPass(*this, record, BullsEyeStartPoints::around(Math::PointI(w / 2, h / 2)), firstPassPlan(),
+                      nullptr, centres);
 }
 
 }  // namespace Barcode

@@ -41,7 +41,8 @@ constexpr double recentreDistance = 4.0;
 
 }  // namespace
 
-bool BarCodeReader::readBullsEyeSecondPass(BarCode* record, const std::function<bool()>& accept) {
+bool BarCodeReader::readBullsEyeSecondPass(BarCode* record, const std::function<bool()>& accept,
+                                           CentreMemo* centres) {
     if (!record) return false;
     record->sampleOffset = 0.0;
     if (!gray || !gray->isValid()) return false;
@@ -50,16 +51,16 @@ bool BarCodeReader::readBullsEyeSecondPass(BarCode* record, const std::function<
     const auto points = BullsEyeStartPoints::everyPointAround(c);
 
     // the frame centre first, with both windows: most symbols lie there
-    if (attemptAt(*this, record, points[0], narrow, accept)) return true;
-    if (attemptAt(*this, record, c, wide, accept)) return true;
+    if (attemptAt(*this, record, points[0], narrow, accept, centres)) return true;
+    if (attemptAt(*this, record, c, wide, accept, centres)) return true;
     const PointF centre = record->keyPoints[0];
     if (std::isfinite(centre.x) && std::isfinite(centre.y) && centre.x >= 0 && centre.y >= 0) {
         PointI moved;
         moved.set(centre);
-        if (moved.dist(c) > recentreDistance && attemptAt(*this, record, moved, wide, accept)) return true;
+        if (moved.dist(c) > recentreDistance && attemptAt(*this, record, moved, wide, accept, centres)) return true;
     }
     for (size_t i = 1; i < points.size(); ++i)
-        if (attemptAt(*this, record, points[i], narrow, accept)) return true;
+        if (attemptAt(*this, record, points[i], narrow, accept, centres)) return true;
     record->sampleOffset = 0.0;
     return false;
 }

@@ -49,7 +49,8 @@ std::unique_ptr<std::vector<unsigned char>> readRefittedData(const Image::GrayBu
     return readGridVerified(record, decideModules(sampleModules(gray, record.SS(), refit)));
 }
 
-std::unique_ptr<std::vector<unsigned char>> readAnywhere(BarCodeReader& engine, BarCode& record) {
+std::unique_ptr<std::vector<unsigned char>> readAnywhere(BarCodeReader& engine, BarCode& record,
+                                                         CentreMemo* centres) {
     if (!engine.gray || !engine.gray->isValid()) return nullptr;
     const Image::GrayBuf& gray = *engine.gray;
     const Math::PointI c(gray.getWidth() / 2, gray.getHeight() / 2);
@@ -61,10 +62,13 @@ std::unique_ptr<std::vector<unsigned char>> readAnywhere(BarCodeReader& engine, 
         if (tried++ >= maxCandidates) break;
         BarCode trial;
         std::unique_ptr<std::vector<unsigned char>> bytes;
-        attemptAt(engine, &trial, candidate.centre, plan, [&] {
-            bytes = readDataVerified(engine, trial);
-            return bytes != nullptr;
-        });
+        attemptAt(
+            engine, &trial, candidate.centre, plan,
+            [&] {
+                bytes = readDataVerified(engine, trial);
+                return bytes != nullptr;
+            },
+            centres);
         if (bytes) {
             record = trial;
             return bytes;

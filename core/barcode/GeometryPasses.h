@@ -22,7 +22,9 @@ std::unique_ptr<std::vector<unsigned char>> readRefittedData(const Image::GrayBu
 // Anywhere in the frame: at each bullseye-like ring structure away from the
 // frame centre (which the earlier passes searched), likeliest first and at
 // most a few, the second pass's attempt with its data read verified. New bytes or null; on success `record` describes the symbol.
-std::unique_ptr<std::vector<unsigned char>> readAnywhere(BarCodeReader& engine, BarCode& record);
+// `centres` (borrowed, may be null): the frame's centres found so far.
+std::unique_ptr<std::vector<unsigned char>> readAnywhere(BarCodeReader& engine, BarCode& record,
+                                                         CentreMemo* centres = nullptr);
 
 // The data stage on a sampled grid [x][y] of `record`'s symbol, accepted only
 // when the symbol has two check codewords or more and the correction left

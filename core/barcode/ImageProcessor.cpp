@@ -5,6 +5,7 @@
 #include "core/barcode/AztecDecoder.h"
 #include "core/barcode/BarCodeFinder.h"
 #include "core/barcode/CandidateList.h"
+#include "core/barcode/CentreMemo.h"
 #include "core/barcode/DottedPasses.h"
 #include "core/barcode/GeometryPasses.h"
 #include "core/barcode/LightPasses.h"
@@ -19,13 +20,14 @@ constexpr int maxDataAttemptsPerPass = 4;
 
 // A search pass beyond the first: accept() reads the data of each mode
 // message it finds, and the pass ends where accept() says so.
-using LaterPass = bool (*)(BarCodeReader& engine, BarCode* record, const std::function<bool()>& accept);
+using LaterPass = bool (*)(BarCodeReader& engine, BarCode* record, const std::function<bool()>& accept,
+                           CentreMemo* centres);
 
 // In order; each runs only where those before it read no data. A new pass
 // is one more entry here (see SearchAttempt.h for composing one).
 const LaterPass laterPasses[] = {
-    [](BarCodeReader& e, BarCode* r, const std::function<bool()>& accept) {
-        return e.readBullsEyeSecondPass(r, accept);
+    [](BarCodeReader& e, BarCode* r, const std::function<bool()>& accept, CentreMemo* centres) {
+        return e.readBullsEyeSecondPass(r, accept, centres);
     },
 };
 
@@ -57,7 +59,9 @@ int ImageProcessor::readAztecCamera(Image::GrayBuf* image, std::string& status) 
     } release{*engine};
     CandidateList candidates(engine->findBarcodeSimple());
     BarCode* record = candidates.first();
-    bool found = engine->readBullsEye(record);
+    // the passes on this frame share the centres they find
+    CentreMemo centres;
+    bool found = engine->readBullsEye(record, &centres);
     // Full-range data reads of one frame alternate between the diagonal and
     // the axis first grid nodes, diagonal first: a retry then measures the
     // grid from the other four nodes.
@@ -107,7 +111,7 @@ int ImageProcessor::readAztecCamera(Image::GrayBuf* image, std::string& status) 
                     bytes.reset(readDataVerified(record));
                 }
                 return bytes != nullptr || ++dataAttempts >= maxDataAttemptsPerPass;
-            });
+            }, &centres);
             if (bytes) break;
         }
         if (bytes) {
@@ -136,7 +140,7 @@ int ImageProcessor::readAztecCamera(Image::GrayBuf* image, std::string& status) 
         // read but not its data, then symbols away from the frame centre
         if (found) bytes = readRefittedData(*engine->gray, *record);
         BarCode elsewhere;
-        if (!bytes && (bytes = readAnywhere(*engine, elsewhere))) {
+        if (!bytes && (bytes = readAnywhere(*engine, elsewhere, &centres))) {
             *record = elsewhere;
             found = true;
         }

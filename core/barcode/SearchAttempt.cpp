@@ -80,9 +80,9 @@ AttemptPlan secondPassPlan(int centreDivisor) {
 }
 
 bool attemptAt(BarCodeReader& engine, BarCode* record, PointI start, const AttemptPlan& plan,
-               const AttemptAccept& accept) {
+               const AttemptAccept& accept, CentreMemo* centres) {
     if (!record) return false;
-    record->keyPoints[0] = engine.findSymbolCenter(record, start, plan.centreDivisor);
+    record->keyPoints[0] = engine.findSymbolCenter(record, start, plan.centreDivisor, centres);
     for (size_t i = 0; i < plan.kinds.size(); ++i) {
         if (i > 0 && plan.wipeMarksBetweenKinds && record->ringFill.filled) wipeFillMarks(engine, record);
         const AztecSubtype kind = plan.kinds[i];

@@ -33,6 +33,7 @@
 
 #include "core/barcode/BarCode.h"
 #include "core/barcode/BarCodeReader.h"
+#include "core/barcode/CentreMemo.h"
 #include "core/math/PointI.h"
 
 namespace AztecCore {
@@ -70,15 +71,16 @@ AttemptPlan secondPassPlan(int centreDivisor);
 
 // One attempt at `start`; true when a ring was read (and accepted). On
 // failure the record's sampleOffset is 0 again. Null record: false.
+// `centres` (borrowed, may be null): the frame's centres found so far.
 bool attemptAt(BarCodeReader& engine, BarCode* record, Math::PointI start, const AttemptPlan& plan,
-               const AttemptAccept& accept = nullptr);
+               const AttemptAccept& accept = nullptr, CentreMemo* centres = nullptr);
 
 // The plan at each start point in turn, up to the first attempt that succeeds.
 template <class Points>
 bool searchPass(BarCodeReader& engine, BarCode* record, const Points& starts, const AttemptPlan& plan,
-                const AttemptAccept& accept = nullptr) {
+                const AttemptAccept& accept = nullptr, CentreMemo* centres = nullptr) {
     for (const Math::PointI& p : starts)
-        if (attemptAt(engine, record, p, plan, accept)) return true;
+        if (attemptAt(engine, record, p, plan, accept, centres)) return true;
     return false;
 }
 
