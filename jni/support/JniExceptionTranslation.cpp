@@ -1,6 +1,7 @@
 #include "jni/support/JniExceptionTranslation.h"
 
 #include <exception>
+#include <stdexcept>
 #include <string>
 
 #include "jni/support/JavaError.h"
@@ -51,6 +52,9 @@ void jniSetPendingFromCurrent(JNIEnv* env, const char* context) noexcept {
         e.setPending(env);
     } catch (const JavaError& e) {
         throwNew(env, e.javaClass(), e.what());
+    } catch (const std::invalid_argument& e) {
+        // bad caller input, as the native headers document it
+        throwNew(env, "java/lang/IllegalArgumentException", e.what());
     } catch (const std::exception& e) {
         throwNew(env, "java/lang/RuntimeException", e.what());
     }

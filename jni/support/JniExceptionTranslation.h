@@ -7,8 +7,9 @@ namespace djinni {
 
 // Call only from inside a catch handler. The current exception becomes a
 // pending Java exception of `env`: a JniPendingException its own throwable,
-// a JavaError its Java class, any other std::exception a
-// java/lang/RuntimeException with the what() text. `context` names the
+// a JavaError its Java class, a std::invalid_argument a
+// java/lang/IllegalArgumentException and any other std::exception a
+// java/lang/RuntimeException, with the what() text. `context` names the
 // caller for diagnostics (borrowed, may be null); it never reaches Java.
 // Never throws.
 void jniSetPendingFromCurrent(JNIEnv* env, const char* context) noexcept;

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 #include <jni.h>
 
+#include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "jni/support/Binary.h"
 #include "jni/support/JavaError.h"
+#include "jni/support/JniExceptionTranslation.h"
 #include "jni/support/LocalRef.h"
 #include "jni/support/String.h"
 
@@ -142,4 +145,32 @@ TEST(EmbeddedVm, ConversionsOnJavaObjects) {
     }
     EXPECT_THROW(djinni::Binary::toCpp(env, nullptr), djinni::JavaError);
     EXPECT_FALSE(env->ExceptionCheck());
+}
+
+// Native exceptions reaching the binding: bad caller input becomes Java's
+// IllegalArgumentException, other failures a RuntimeException, a JavaError
+// its own class; the text passes unchanged.
+TEST(EmbeddedVm, NativeExceptionsBecomeJavaExceptions) {
+    ASSERT_NE(g_env, nullptr);
+    JNIEnv* env = g_env;
+    struct Case {
+        std::function<void()> raise;
+        std::string pending;
+    };
+    const Case table[] = {
+        {[] { throw std::invalid_argument("GrayBuf: no frame of 70000 x 70000"); },
+         "java.lang.IllegalArgumentException: GrayBuf: no frame of 70000 x 70000"},
+        {[] { throw std::out_of_range("index 9 of 4"); }, "java.lang.RuntimeException: index 9 of 4"},
+        {[] { throw std::runtime_error("other"); }, "java.lang.RuntimeException: other"},
+        {[] { throw djinni::JavaError("java/lang/NullPointerException", "frame is null"); },
+         "java.lang.NullPointerException: frame is null"},
+    };
+    for (const Case& c : table) {
+        try {
+            c.raise();
+        } catch (const std::exception&) {
+            djinni::jniSetPendingFromCurrent(env, "test");
+        }
+        EXPECT_EQ(takePending(env), c.pending);
+    }
 }
