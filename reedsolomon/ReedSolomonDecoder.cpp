@@ -86,20 +86,36 @@ int ReedSolomonDecoder::decode(std::vector<int>& block, int k) {
     }
 
     // s_i = block(alpha^(i+1)) = sum over words c at position p from the
-    // end of c * alpha^((i+1) p): per word one table lookup per syndrome, its
-    // exponent stepping by p. syndromeCoefficients[k - 1 - i] holds s_i, the
-    // coefficient of x^i.
+    // end of c * alpha^((i+1) p): one table lookup per word and syndrome,
+    // each word's exponent stepping by p from one syndrome to the next (the
+    // words of one syndrome are independent, so their lookups overlap).
+    // syndromeCoefficients[k - 1 - i] holds s_i, the coefficient of x^i.
     const LogDomainArithmetic f(*field);
-    std::vector<int> syndromes(static_cast<std::size_t>(k), 0);
+    std::vector<int> exponents, steps;
+    exponents.reserve(block.size());
+    steps.reserve(block.size());
     for (int j = 0; j < n; ++j) {
         const int c = block[static_cast<std::size_t>(j)];
         if (c == 0) continue;
-        const int p = n - 1 - j;  // below the group order: n < size
-        int exponent = f.reduce(f.log(c) + p);
-        for (int& s : syndromes) {
-            s ^= f.exp(exponent);
-            exponent = f.reduce(exponent + p);
+        exponents.push_back(f.log(c));
+        steps.push_back(n - 1 - j);  // below the group order: n < size
+    }
+    std::vector<int> syndromes(static_cast<std::size_t>(k), 0);
+    const std::size_t words = exponents.size();
+    for (int& s : syndromes) {
+        int even = 0, odd = 0;
+        std::size_t j = 0;
+        for (; j + 1 < words; j += 2) {
+            exponents[j] = f.reduce(exponents[j] + steps[j]);
+            exponents[j + 1] = f.reduce(exponents[j + 1] + steps[j + 1]);
+            even ^= f.exp(exponents[j]);
+            odd ^= f.exp(exponents[j + 1]);
         }
+        if (j < words) {
+            exponents[j] = f.reduce(exponents[j] + steps[j]);
+            even ^= f.exp(exponents[j]);
+        }
+        s = even ^ odd;
     }
     std::vector<int> syndromeCoefficients(syndromes.rbegin(), syndromes.rend());
     bool noError = true;
