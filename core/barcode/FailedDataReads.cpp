@@ -21,5 +21,25 @@ bool FailedDataReads::contains(const Key& key) const {
     return std::find(keys.begin(), keys.end(), key) != keys.end();
 }
 
+namespace {
+
+bool sameMapping(const Math::Transformation& a, const Math::Transformation& b) {
+    return a.a == b.a && a.b == b.b && a.c == b.c && a.d == b.d && a.e == b.e && a.f == b.f && a.g == b.g &&
+           a.h == b.h;
+}
+
+}  // namespace
+
+bool FailedDataReads::sameAsFailedRead(const BarCode& record) const {
+    return std::any_of(reads.begin(), reads.end(), [&](const BarCode& failed) {
+        return failed.subtype == record.subtype && failed.layers == record.layers &&
+               failed.dataCodewords == record.dataCodewords && failed.rotation == record.rotation &&
+               failed.mirrored == record.mirrored && failed.gridStart == record.gridStart &&
+               failed.sampleOffset == record.sampleOffset && failed.keyPoints[0].x == record.keyPoints[0].x &&
+               failed.keyPoints[0].y == record.keyPoints[0].y &&
+               sameMapping(failed.moduleMapping, record.moduleMapping);
+    });
+}
+
 }  // namespace Barcode
 }  // namespace AztecCore

@@ -2,7 +2,8 @@
 // message they were read under. The correction of the same bits under the
 // same mode message fails again, so a retry that samples the same bits can
 // skip it: a symbol whose data does not read costs one correction per
-// distinct sampling instead of one per attempt.
+// distinct sampling instead of one per attempt, and one sampling per
+// distinct reading of the record (see sameAsFailedRead).
 #pragma once
 
 #include <utility>
@@ -28,8 +29,17 @@ public:
     bool contains(const Key& key) const;
     void add(Key key) { keys.push_back(std::move(key)); }
 
+    // Whether a read of this record's data has failed in this frame with
+    // everything the grid and data stages take from the record the same:
+    // mode message (kind, layers, data codewords, orientation), centre,
+    // mapping, sampling offset and grid start. Such a read samples the same
+    // grid and fails again, so it is skipped before it samples.
+    bool sameAsFailedRead(const BarCode& record) const;
+    void addFailedRead(const BarCode& record) { reads.push_back(record); }
+
 private:
     std::vector<Key> keys;
+    std::vector<BarCode> reads;
 };
 
 }  // namespace Barcode

@@ -73,18 +73,22 @@ int ImageProcessor::readAztecCamera(Image::GrayBuf* image, std::string& status) 
     };
     const auto readData = [&](BarCode* r) {
         nextGridStart(r);
-        return _readModules(r, &failedReads);
+        std::vector<unsigned char>* read = _readModules(r, &failedReads);
+        if (!read) failedReads.addFailedRead(*r);
+        return read;
     };
     // Reads of the extra passes must pass the verification margin: they try
     // many grids per frame, and each is another chance of a wrong one decoding.
     const auto readDataVerified = [&](BarCode* r) {
         nextGridStart(r);
+        if (failedReads.sameAsFailedRead(*r)) return static_cast<std::vector<unsigned char>*>(nullptr);
         DataReadReport report;
         std::unique_ptr<std::vector<unsigned char>> read(_readModules(r, &failedReads, &report));
         if (read && !passesVerificationMargin(report)) {
             symbolModules.clear();
             read.reset();
         }
+        if (!read) failedReads.addFailedRead(*r);
         return read.release();
     };
     std::unique_ptr<std::vector<unsigned char>> bytes;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/barcode/AztecDecoder.h"
+#include "core/barcode/FailedDataReads.h"
 #include "tests/barcode/test_decoder_support.h"
 
 namespace {
@@ -206,4 +207,43 @@ TEST(DecoderLayers, FailedReadsSkipOnlyTheBitsThatFailed) {
         unlike, *AztecCore::Barcode::AztecDecoder::codewordSequence(unlike, g->pointers))));
     EXPECT_TRUE(failed.contains(AztecCore::Barcode::FailedDataReads::keyOf(
         clean.record, *AztecCore::Barcode::AztecDecoder::codewordSequence(clean.record, g->pointers))));
+}
+
+// A failed read is skipped again only where every input of the grid and
+// data stages is the same: any one of them changed reads again.
+TEST(DecoderLayers, FailedReadsRepeatOnlyForTheSameSampling) {
+    using AztecCore::Barcode::BarCode;
+    BarCode failed;
+    failed.subtype = AztecCore::Barcode::AztecFullrange;
+    failed.setL(5);
+    failed.dataCodewords = 40;
+    failed.keyPoints[0] = AztecCore::Math::PointF(320.5, 240.25);
+    failed.moduleMapping.a = 4.0;
+    failed.moduleMapping.e = 4.0;
+    failed.moduleMapping.c = 320.0;
+    failed.moduleMapping.f = 240.0;
+    AztecCore::Barcode::FailedDataReads reads;
+    EXPECT_FALSE(reads.sameAsFailedRead(failed));
+    reads.addFailedRead(failed);
+    EXPECT_TRUE(reads.sameAsFailedRead(failed));
+    BarCode unrelated = failed;
+    unrelated.bbLeft = 7;  // not read by the stages
+    EXPECT_TRUE(reads.sameAsFailedRead(unrelated));
+
+    const std::pair<const char*, void (*)(BarCode&)> changes[] = {
+        {"kind", [](BarCode& r) { r.subtype = AztecCore::Barcode::AztecCompact; }},
+        {"layers", [](BarCode& r) { r.setL(6); }},
+        {"data codewords", [](BarCode& r) { r.dataCodewords = 41; }},
+        {"rotation", [](BarCode& r) { r.rotation = AztecCore::Barcode::Rotation90; }},
+        {"mirrored", [](BarCode& r) { r.mirrored = true; }},
+        {"grid start", [](BarCode& r) { r.gridStart = AztecCore::Barcode::GridStart::AxisNodes; }},
+        {"sampling offset", [](BarCode& r) { r.sampleOffset = 0.5; }},
+        {"centre", [](BarCode& r) { r.keyPoints[0].y += 1e-9; }},
+        {"mapping", [](BarCode& r) { r.moduleMapping.h = 1e-7; }},
+    };
+    for (const auto& change : changes) {
+        BarCode other = failed;
+        change.second(other);
+        EXPECT_FALSE(reads.sameAsFailedRead(other)) << change.first;
+    }
 }
