@@ -4,6 +4,7 @@
 
 #include "core/barcode/AztecDecoder.h"
 #include "core/barcode/BarCodeFinder.h"
+#include "core/barcode/BlurredSymbol.h"
 #include "core/barcode/CandidateList.h"
 #include "core/barcode/CentreMemo.h"
 #include "core/barcode/DottedPasses.h"
@@ -146,6 +147,11 @@ int ImageProcessor::readAztecCamera(Image::GrayBuf* image, std::string& status) 
         BarCode elsewhere;
         if (!bytes && (bytes = readAnywhere(*engine, elsewhere, &centres))) {
             *record = elsewhere;
+            found = true;
+        }
+        BarCode blurred;
+        if (!bytes && (bytes = readBlurredSymbol(*engine, blurred))) {
+            *record = blurred;
             found = true;
         }
     }

@@ -1,0 +1,83 @@
+#include "core/barcode/BlurredSymbol.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/barcode/BullseyeFit.h"
+#include "core/barcode/GeometryPasses.h"
+#include "core/barcode/GridRefit.h"
+#include "core/barcode/ModuleDeblur.h"
+#include "core/barcode/VerificationMargin.h"
+
+namespace AztecCore {
+namespace Barcode {
+namespace {
+
+using Math::PointF;
+
+// Rings blurred to a sixth of their contrast still correlate above this;
+// texture and noise around the frame centre rarely do.
+constexpr double minCorrelation = 0.75;
+// the bullseye (9 modules) within a sixth of the frame's shorter side
+constexpr double bullseyeShare = 6.0 * 9.0;
+// the refit's cost grows with the module count
+constexpr int maxRefitSide = 67;
+
+PointF frameCentre(const Image::GrayBuf& gray) { return PointF(gray.getWidth() / 2.0, gray.getHeight() / 2.0); }
+
+bool validPoint(const PointF& p) { return std::isfinite(p.x) && std::isfinite(p.y) && p.x >= 0 && p.y >= 0; }
+
+std::unique_ptr<std::vector<unsigned char>> readModulesOf(const Image::GrayBuf& gray, const BarCode& record,
+                                                          const BullseyeMapping& fit) {
+    const int SS = record.SS();
+    const double R = SS / 2;
+    SymbolCorners corners;
+    const double sx[4] = {-1, 1, 1, -1}, sy[4] = {-1, -1, 1, 1};
+    for (int k = 0; k < 4; ++k) corners.p[k] = fit.at(sx[k] * R, sy[k] * R);
+    SymbolCorners refit = corners;
+    if (SS <= maxRefitSide) refitCorners(gray, SS, record.subtype == AztecCompact, corners, refit);
+    const ModuleSamples samples = sampleModules(gray, SS, refit);
+    const std::vector<std::vector<bool>> plain = decideModules(samples);
+    if (auto bytes = readGridVerified(record, plain)) return bytes;
+    return readGridVerified(record, deblurModules(samples, plain));
+}
+
+}  // namespace
+
+std::unique_ptr<std::vector<unsigned char>> readBlurredSymbol(BarCodeReader& engine, BarCode& record) {
+    if (!engine.gray || !engine.gray->isValid()) return nullptr;
+    const Image::GrayBuf& gray = *engine.gray;
+    BarCode trial;
+    const PointF c = frameCentre(gray);
+    Math::PointI start;
+    start.set(c);
+    const PointF centre = engine.findSymbolCenter(&trial, start);
+    if (!validPoint(centre)) return nullptr;
+    BullseyeMapping fit;
+    const double maxModulePx = std::min(gray.getWidth(), gray.getHeight()) / bullseyeShare;
+    if (!fitBullseye(gray, centre, std::max(2.0, maxModulePx), fit) || fit.correlation < minCorrelation)
+        return nullptr;
+    for (const AztecSubtype kind : {AztecCompact, AztecFullrange}) {
+        BarCode symbol = trial;
+        symbol.subtype = kind;
+        const double r = kind == AztecCompact ? 3 : 5;
+        symbol.keyPoints[9] = fit.at(-r, -r);
+        symbol.keyPoints[10] = fit.at(r, -r);
+        symbol.keyPoints[11] = fit.at(r, r);
+        symbol.keyPoints[12] = fit.at(-r, r);
+        symbol.keyPoints[0] = fit.centre;
+        symbol.sampleOffset = 0;
+        engine.calcBullsEyeBB(&symbol);
+        if (!engine.readBullsEyeData(&symbol, 1.0)) continue;
+        std::unique_ptr<std::vector<unsigned char>> bytes(readModulesVerified(engine, &symbol));
+        if (!bytes) bytes = readModulesOf(gray, symbol, fit);
+        if (bytes) {
+            record = symbol;
+            return bytes;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace Barcode
+}  // namespace AztecCore

@@ -1,0 +1,24 @@
+// Search pass for blurred symbols near the frame centre: the bullseye's
+// mapping is fitted on gray levels (BullseyeFit.h) instead of found by ring
+// fills, the mode message is read under it, and the data modules are decided
+// against a model of the blur fitted to the symbol (ModuleDeblur.h). Runs
+// only after every earlier pass found nothing readable; it goes past the
+// fit only where the rings correlate well, and past the ring only where a
+// mode message reads. Data is accepted only within the verification margin.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "core/barcode/BarCode.h"
+#include "core/barcode/BarCodeReader.h"
+
+namespace AztecCore {
+namespace Barcode {
+
+// New bytes or null; on success `record` describes the symbol. The engine
+// lends its frame and scratch.
+std::unique_ptr<std::vector<unsigned char>> readBlurredSymbol(BarCodeReader& engine, BarCode& record);
+
+}  // namespace Barcode
+}  // namespace AztecCore
