@@ -149,11 +149,6 @@ int ImageProcessor::readAztecCamera(Image::GrayBuf* image, std::string& status) 
             *record = elsewhere;
             found = true;
         }
-        BarCode blurred;
-        if (!bytes && (bytes = readBlurredSymbol(*engine, blurred))) {
-            *record = blurred;
-            found = true;
-        }
     }
     if (!bytes && secondPass && record && engine->gray) {
         // symbols printed as dots, on a smoothed crop of their own
@@ -163,6 +158,12 @@ int ImageProcessor::readAztecCamera(Image::GrayBuf* image, std::string& status) 
             bytes = std::move(dotted.bytes);
             found = true;
         }
+    }
+    BarCode blurred;
+    if (!bytes && secondPass && record && engine->gray && (bytes = readBlurredSymbol(*engine, blurred))) {
+        // blurred symbols near the frame centre, the bullseye fitted on gray levels
+        *record = blurred;
+        found = true;
     }
     if (record) symbolRecord = *record;
     if (found) {
