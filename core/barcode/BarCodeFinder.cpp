@@ -17,6 +17,13 @@ constexpr int kCellsAcross = 8; // local-maximum cells per side
 constexpr unsigned int kMinScore = 128;
 constexpr size_t kMaxPoints = 5;
 
+// Row y of an image as one checked raw run: the whole-image passes below
+// read tens of millions of pixels, too many for a check per pixel.
+unsigned char* rowOf(GrayBuf& image, int y) {
+    Image::Channel32& c = *image.channel;
+    return c.runPointer(static_cast<long long>(y) * c.getStride(), image.getWidth());
+}
+
 // (min + 7 * mean) / 8 over the block whose top-left pixel is (x0, y0),
 // clipped to the image. A full block's mean is its sum shifted right by 12.
 unsigned int blockThreshold(GrayBuf* image, int x0, int y0) {
@@ -25,9 +32,9 @@ unsigned int blockThreshold(GrayBuf* image, int x0, int y0) {
     unsigned int minimum = 255;
     unsigned long long sum = 0;
     for (int y = y0; y < y1; ++y) {
-        image->channel->selectRow(y);
-        for (int x = x0; x < x1; ++x) {
-            const unsigned int v = image->channel->rowGet(x);
+        const unsigned char* row = rowOf(*image, y) + x0;
+        for (int x = 0; x < x1 - x0; ++x) {
+            const unsigned int v = row[x];
             sum += v;
             if (v < minimum) minimum = v;
         }
@@ -105,11 +112,12 @@ GrayBuf* BarCodeFinder::threshold(GrayBuf* image, GrayBuf* blockThresholds) {
         throw std::invalid_argument("BarCodeFinder::threshold: block map does not cover the image");
     binary->setSize(w, h);
     for (int y = 0; y < h; ++y) {
-        image->channel->selectRow(y);
-        binary->channel->selectRow(y);
-        for (int x = 0; x < w; ++x) {
-            const unsigned int t = blockThresholds->get(x / kBlock, y / kBlock);
-            binary->channel->rowPut(x, image->channel->rowGet(x) < t ? 0u : 255u);
+        const unsigned char* in = rowOf(*image, y);
+        unsigned char* out = rowOf(*binary, y);
+        for (int bx = 0; bx * kBlock < w; ++bx) {
+            const unsigned int t = blockThresholds->get(bx, y / kBlock);
+            const int end = std::min(w, (bx + 1) * kBlock);
+            for (int x = bx * kBlock; x < end; ++x) out[x] = in[x] < t ? 0 : 255;
         }
     }
     return binary.release();
@@ -125,40 +133,36 @@ GrayBuf* BarCodeFinder::isolationMap(GrayBuf* binary) {
     const int w = binary->getWidth();
     const int h = binary->getHeight();
     out->setSize(w, h);
-    Image::Channel32& in = *binary->channel;
-    Image::Channel32& o = *out->channel;
     std::vector<unsigned int> c(static_cast<size_t>(w));
-
-    in.selectRow(0);
-    o.selectRow(0);
+    // the output cells hold the sums modulo 256, as the byte plane stores them
+    const unsigned char* first = rowOf(*binary, 0);
+    unsigned char* o = rowOf(*out, 0);
     for (int x = 0; x < w; ++x) {
-        c[static_cast<size_t>(x)] = in.rowGet(x) < 128 ? 1u : 0u;
-        o.rowPut(x, c[static_cast<size_t>(x)]);
+        c[static_cast<size_t>(x)] = first[x] < 128 ? 1u : 0u;
+        o[x] = static_cast<unsigned char>(c[static_cast<size_t>(x)]);
     }
     for (int y = 1; y < h; ++y) {
-        in.selectRow(y);
-        in.selectRow2(y - 1);
-        for (int x = 0; x < w; ++x)
-            if (in.rowGet(x) != in.rowGet2(x)) ++c[static_cast<size_t>(x)];
+        const unsigned char* row = rowOf(*binary, y);
+        const unsigned char* above = rowOf(*binary, y - 1);
+        for (int x = 0; x < w; ++x) c[static_cast<size_t>(x)] += row[x] != above[x] ? 1u : 0u;
         limitCounters(c);
-        o.selectRow(y);
-        for (int x = 0; x < w; ++x) o.rowPut(x, c[static_cast<size_t>(x)]);
+        o = rowOf(*out, y);
+        for (int x = 0; x < w; ++x) o[x] = static_cast<unsigned char>(c[static_cast<size_t>(x)]);
     }
 
-    in.selectRow(h - 1);
-    o.selectRow(h - 1);
+    const unsigned char* last = rowOf(*binary, h - 1);
+    o = rowOf(*out, h - 1);
     for (int x = 0; x < w; ++x) {
-        c[static_cast<size_t>(x)] = in.rowGet(x) < 128 ? 1u : 0u;
-        o.rowPut(x, o.rowGet(x) + c[static_cast<size_t>(x)]);
+        c[static_cast<size_t>(x)] = last[x] < 128 ? 1u : 0u;
+        o[x] = static_cast<unsigned char>(o[x] + c[static_cast<size_t>(x)]);
     }
     for (int y = h - 2; y >= 0; --y) {
-        in.selectRow(y);
-        in.selectRow2(y + 1);
-        for (int x = 0; x < w; ++x)
-            if (in.rowGet(x) != in.rowGet2(x)) ++c[static_cast<size_t>(x)];
+        const unsigned char* row = rowOf(*binary, y);
+        const unsigned char* below = rowOf(*binary, y + 1);
+        for (int x = 0; x < w; ++x) c[static_cast<size_t>(x)] += row[x] != below[x] ? 1u : 0u;
         limitCounters(c);
-        o.selectRow(y);
-        for (int x = 0; x < w; ++x) o.rowPut(x, o.rowGet(x) + c[static_cast<size_t>(x)]);
+        o = rowOf(*out, y);
+        for (int x = 0; x < w; ++x) o[x] = static_cast<unsigned char>(o[x] + c[static_cast<size_t>(x)]);
     }
     out->normalize();
     return out.release();

@@ -116,21 +116,27 @@ void GrayBuf::fromBuf(const RGBBuf* rgb) {
 
 void GrayBuf::normalize() {
     if (!isValid()) return;
+    // one checked run per row, then raw bytes: photographs have tens of
+    // millions of pixels
+    const auto row = [this](int y) {
+        return channel->runPointer(static_cast<long long>(y) * channel->getStride(), width);
+    };
     unsigned int lo = channel->get(0, 0);
     unsigned int hi = lo;
     for (int y = 0; y < height; ++y) {
-        channel->selectRow(y);
+        const unsigned char* r = row(y);
         for (int x = 0; x < width; ++x) {
-            const unsigned int v = channel->rowGet(x);
-            if (v < lo) lo = v;
-            if (v > hi) hi = v;
+            const unsigned int v = r[x];
+            lo = v < lo ? v : lo;
+            hi = v > hi ? v : hi;
         }
     }
     const unsigned int range = hi - lo == 0 ? 1 : hi - lo;
+    unsigned char stretched[256];
+    for (unsigned int v = 0; v < 256; ++v) stretched[v] = static_cast<unsigned char>((v - lo) * 255u / range);
     for (int y = 0; y < height; ++y) {
-        channel->selectRow(y);
-        for (int x = 0; x < width; ++x)
-            channel->rowPut(x, (channel->rowGet(x) - lo) * 255u / range);
+        unsigned char* r = row(y);
+        for (int x = 0; x < width; ++x) r[x] = stretched[r[x]];
     }
 }
 
