@@ -72,8 +72,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             const int flag = decoded.readerInit ? (record.subtype == AztecCore::Barcode::AztecCompact ? 32 : 1024) : 0;
             VORLIX_FUZZ_CHECK(decoded.layers == record.getL() && decoded.dataCodewords + flag == record.dataCodewords,
                               "the matrix decoder read other mode fields");
-            VORLIX_FUZZ_CHECK(decoded.failure != ModuleFailure::SizeMismatch,
-                              "a grid of the symbol's size was refused");
+            // a damaged ring can be corrected into another mode message,
+            // whose size the grid then rightly fails
+            if (record.getL() == input.layers())
+                VORLIX_FUZZ_CHECK(decoded.failure != ModuleFailure::SizeMismatch,
+                                  "a grid of the symbol's size was refused");
         }
     }
     VORLIX_FUZZ_CHECK(!decoded.ok() || decoded.correctedCodewords <= decoded.checkCodewords / 2,
