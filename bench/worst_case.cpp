@@ -204,20 +204,27 @@ double threadCpuMs() {
 }
 
 // worst_ms is the calling thread's processor time, which a shared machine
-// disturbs far less than the wall clock
+// disturbs far less than the wall clock. peak_heap_MiB is the most any call
+// held beyond what was live before it; later_peak_heap_MiB the same over the
+// calls after the first, which find the buffers a reader keeps between
+// frames already there.
 template <class Call>
 void measure(benchmark::State& state, Call call) {
-    long long peak = 0;
+    long long peak = 0, laterPeak = 0;
     double worst = 0;
+    bool first = true;
     for (auto _ : state) {
         vorlix_bench::HeapPeak heap;
         const double t0 = threadCpuMs();
         call();
         worst = std::max(worst, threadCpuMs() - t0);
         peak = std::max(peak, heap.bytes());
+        if (!first) laterPeak = std::max(laterPeak, heap.bytes());
+        first = false;
     }
     state.counters["worst_ms"] = worst;
     state.counters["peak_heap_MiB"] = static_cast<double>(peak) / (1 << 20);
+    if (state.iterations() > 1) state.counters["later_peak_heap_MiB"] = static_cast<double>(laterPeak) / (1 << 20);
 }
 
 void registerAll() {
@@ -233,7 +240,8 @@ void registerAll() {
                 size_t bytes = 0;
                 measure(st, [&] { bytes = reader->recognizeRawData(frame, s.width, s.height).size(); });
                 st.counters["read_bytes"] = static_cast<double>(bytes);
-            })->Unit(benchmark::kMillisecond)->Iterations(s.width > 2000 ? 1 : 3);
+                st.counters["frame_MiB"] = static_cast<double>(frame.size()) / (1 << 20);
+            })->Unit(benchmark::kMillisecond)->Iterations(s.width > 2000 ? 2 : 3);
         }
         for (const char* family : kPhotoFamilies) {
             const std::string name = family;
