@@ -3,10 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/barcode/AztecDecoder.h"
 #include "core/barcode/BullseyeFit.h"
+#include "core/barcode/ModeRing.h"
+#include "core/common/BitCyclicArray.h"
 #include "core/barcode/GeometryPasses.h"
 #include "core/barcode/GridRefit.h"
 #include "core/barcode/ModuleDeblur.h"
+#include "core/barcode/ReferenceGridFit.h"
 #include "core/barcode/VerificationMargin.h"
 
 namespace AztecCore {
@@ -27,6 +31,19 @@ PointF frameCentre(const Image::GrayBuf& gray) { return PointF(gray.getWidth() /
 
 bool validPoint(const PointF& p) { return std::isfinite(p.x) && std::isfinite(p.y) && p.x >= 0 && p.y >= 0; }
 
+// The grid under `corners`, decided against the neighbourhood and then
+// against the blur model.
+std::unique_ptr<std::vector<unsigned char>> readUnder(const Image::GrayBuf& gray, const BarCode& record,
+                                                      const SymbolCorners& corners) {
+    const ModuleSamples samples = sampleModules(gray, record.SS(), corners);
+    const std::vector<std::vector<bool>> plain = decideModules(samples);
+    if (auto bytes = readGridVerified(record, plain)) return bytes;
+    return readGridVerified(record, deblurModules(samples, plain));
+}
+
+// The bullseye mapping extrapolated to the symbol's corners is off by
+// modules on large symbols: full-range ones follow their reference grid,
+// small ones take the refit of the whole symbol.
 std::unique_ptr<std::vector<unsigned char>> readModulesOf(const Image::GrayBuf& gray, const BarCode& record,
                                                           const BullseyeMapping& fit) {
     const int SS = record.SS();
@@ -34,12 +51,36 @@ std::unique_ptr<std::vector<unsigned char>> readModulesOf(const Image::GrayBuf& 
     SymbolCorners corners;
     const double sx[4] = {-1, 1, 1, -1}, sy[4] = {-1, -1, 1, 1};
     for (int k = 0; k < 4; ++k) corners.p[k] = fit.at(sx[k] * R, sy[k] * R);
-    SymbolCorners refit = corners;
-    if (SS <= maxRefitSide) refitCorners(gray, SS, record.subtype == AztecCompact, corners, refit);
-    const ModuleSamples samples = sampleModules(gray, SS, refit);
-    const std::vector<std::vector<bool>> plain = decideModules(samples);
-    if (auto bytes = readGridVerified(record, plain)) return bytes;
-    return readGridVerified(record, deblurModules(samples, plain));
+    SymbolCorners fitted;
+    if (record.subtype == AztecFullrange && fitToReferenceGrid(gray, SS, corners, fitted))
+        if (auto bytes = readUnder(gray, record, fitted)) return bytes;
+    if (SS > maxRefitSide || !refitCorners(gray, SS, record.subtype == AztecCompact, corners, fitted)) return nullptr;
+    return readUnder(gray, record, fitted);
+}
+
+// The mode message with its modules decided against the blur model, over
+// the core and one module ring around it: isolated ring modules lose too
+// much contrast under blur for the thresholds of the ring stage.
+bool readRingDeblurred(const Image::GrayBuf& gray, BarCode& symbol, const BullseyeMapping& fit) {
+    const bool compact = symbol.subtype == AztecCompact;
+    const int h = compact ? 5 : 7, reach = h + 2, n = 2 * reach + 1;
+    SymbolCorners window;
+    window.p[0] = fit.at(-reach, -reach);
+    window.p[1] = fit.at(reach, -reach);
+    window.p[2] = fit.at(reach, reach);
+    window.p[3] = fit.at(-reach, reach);
+    const ModuleSamples samples = sampleModules(gray, n, window);
+    if (static_cast<int>(samples.size()) != n) return false;
+    const std::vector<std::vector<bool>> dark = deblurModules(samples, decideModules(samples));
+    const int length = 4 * ModeRing::side(compact);
+    Common::BitCyclicArray ring(length);
+    for (int k = 0; k < length; ++k) {
+        const Math::PointF m = ModeRing::position(k, compact, 1.0);
+        const int x = static_cast<int>(std::lround(m.x)) + reach, y = static_cast<int>(std::lround(m.y)) + reach;
+        if (x < 0 || y < 0 || x >= n || y >= n) return false;
+        ring.set(k, dark[static_cast<size_t>(x)][static_cast<size_t>(y)]);
+    }
+    return AztecDecoder::processBullsEyeData(&symbol, &ring, false);
 }
 
 }  // namespace
@@ -68,7 +109,7 @@ std::unique_ptr<std::vector<unsigned char>> readBlurredSymbol(BarCodeReader& eng
         symbol.keyPoints[0] = fit.centre;
         symbol.sampleOffset = 0;
         engine.calcBullsEyeBB(&symbol);
-        if (!engine.readBullsEyeData(&symbol, 1.0)) continue;
+        if (!engine.readBullsEyeData(&symbol, 1.0) && !readRingDeblurred(gray, symbol, fit)) continue;
         std::unique_ptr<std::vector<unsigned char>> bytes(readModulesVerified(engine, &symbol));
         if (!bytes) bytes = readModulesOf(gray, symbol, fit);
         if (bytes) {
