@@ -7,8 +7,11 @@
 #include <cstdlib>
 
 #include "core/barcode/BarCodeReader.h"
-#include "core/barcode/BullseyeEvidence.h"
+#include "core/barcode/AztecDecoder.h"
 #include "core/barcode/DottedBullseye.h"
+#include "core/barcode/DottedEvidence.h"
+#include "core/barcode/GeometryPasses.h"
+#include "core/barcode/ModeRing.h"
 #include "core/barcode/VerificationMargin.h"
 
 namespace AztecCore {
@@ -18,13 +21,16 @@ namespace {
 using Math::PointF;
 
 constexpr int maxCandidates = 3;
-constexpr int evidenceBoxRadius = 2;  // 5 x 5: joins the dots of 3-10 px modules
+constexpr int evidenceBoxRadius = 1;  // 3 x 3: keeps the rings of 3 px modules apart
 // the largest symbol is 151 modules across: the crop holds it with its quiet zone
 constexpr double reachInModules = 80.0;
 constexpr double minModule = 2.5, maxModule = 40.0;
 constexpr int minContrast = 24;  // gray levels between the smoothed rings
 constexpr int light = 255;
 constexpr double ringScales[] = {1.0, 1.1, 0.9};
+constexpr double bullseyeReach = 10.0;  // modules: the mode ring and the dots around it
+constexpr int maxDataReads = 3;
+constexpr int maxLostMarks = 2;  // dark orientation marks a ring read upright may miss         // mode messages per candidate whose data is tried
 
 // Half the side of the crop around (cx, cy): the symbol's reach, or less
 // where the frame ends sooner.
@@ -78,29 +84,66 @@ std::unique_ptr<Image::GrayBuf> smoothedCrop(const Image::GrayBuf& frame, int cx
     return out;
 }
 
-// The mode message of the fitted bullseye read as `kind`, then its data
-// within the verification margin.
-std::unique_ptr<std::vector<unsigned char>> readKind(BarCodeReader& engine, const DottedBullseyeFit& fit,
-                                                     AztecSubtype kind, BarCode& record) {
+// The record of a bullseye of `kind` whose module (i, j) lies at
+// centre + i u + j v: its centre and the corners of its outermost light ring.
+BarCode poseRecord(BarCodeReader& engine, const PointF& centre, const PointF& u, const PointF& v, AztecSubtype kind) {
     const double r = kind == AztecCompact ? 3.0 : 5.0;
-    record = BarCode();
+    BarCode record;
     record.subtype = kind;
-    record.keyPoints[0] = fit.centre;
+    record.keyPoints[0] = centre;
     const auto corner = [&](double i, double j) {
-        return PointF(fit.centre.x + i * fit.u.x + j * fit.v.x, fit.centre.y + i * fit.u.y + j * fit.v.y);
+        return PointF(centre.x + i * u.x + j * v.x, centre.y + i * u.y + j * v.y);
     };
     record.keyPoints[9] = corner(-r, -r);
     record.keyPoints[10] = corner(r, -r);
     record.keyPoints[11] = corner(r, r);
     record.keyPoints[12] = corner(-r, r);
-    if (!engine.cornersUsable(&record)) return nullptr;
     engine.calcBullsEyeBB(&record);
-    bool ring = false;
-    for (const double s : ringScales)
-        if ((ring = engine.readBullsEyeData(&record, s))) break;
-    if (!ring) return nullptr;
+    return record;
+}
+
+// The mode message read as if the symbol lay upright in the mapping, its
+// orientation marks not consulted (a left-out dot there spoils them).
+bool readRingUpright(BarCodeReader& engine, BarCode& record) {
+    const bool compact = record.subtype == AztecCompact;
+    const double r = compact ? 3.0 : 5.0;
+    const PointF* k = record.keyPoints;
+    engine.setTransform(PointF(-r, -r), PointF(r, -r), PointF(r, r), PointF(-r, r), k[9], k[10], k[11], k[12]);
+    engine.sampleOffset = record.sampleOffset;
+    record.moduleMapping = engine.transform;
+    const int n = 4 * ModeRing::side(compact);
+    std::vector<unsigned int> samples(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        const PointF m = ModeRing::position(i, compact, 1.0);
+        samples[static_cast<size_t>(i)] = engine.getPixel(m.x, m.y);
+    }
+    std::unique_ptr<Common::BitCyclicArray> bits(new Common::BitCyclicArray(n));
+    Common::BitCyclicArray* raw = bits.get();
+    engine.grayData2RawData(&samples, raw, 0.5f);  // the right length: never replaced
+    // The orientation marks of an upright symbol: 3, 2, 1 and 0 dark modules
+    // around the corners from its top-left clockwise. Left-out dots only
+    // lighten them, by at most two in all; an empty ring, or one turned
+    // the wrong way, shows other counts.
+    const int expected[4] = {3, 2, 1, 0};
+    int lost = 0;
+    for (int c = 0; c < 4; ++c) {
+        const int p = c * n / 4;
+        const int dark = (bits->get(p - 1) ? 1 : 0) + (bits->get(p) ? 1 : 0) + (bits->get(p + 1) ? 1 : 0);
+        if (dark > expected[c]) return false;
+        lost += expected[c] - dark;
+    }
+    if (lost > maxLostMarks) return false;
+    return AztecDecoder::processBullsEyeData(&record, bits.get(), true);
+}
+
+// The data of a symbol whose mode message `found` holds, within the
+// verification margin: both grid starts, then the parallelogram mapping,
+// then the mapping refitted to the whole symbol.
+std::unique_ptr<std::vector<unsigned char>> readData(BarCodeReader& engine, const Image::GrayBuf& crop,
+                                                     const BarCode& found, BarCode& record) {
     std::unique_ptr<std::vector<unsigned char>> bytes;
-    const BarCode found = record;
+    BarCode measured;
+    bool haveNodes = false;
     for (const bool parallelogram : {false, true}) {
         for (const GridStart start : {GridStart::DiagonalNodes, GridStart::AxisNodes}) {
             record = found;
@@ -108,10 +151,36 @@ std::unique_ptr<std::vector<unsigned char>> readKind(BarCodeReader& engine, cons
             record.gridStart = start;
             bytes.reset(readModulesVerified(engine, &record));
             if (bytes) return bytes;
-            if (kind == AztecCompact) break;  // the grid start applies to full-range symbols only
+            if (!haveNodes) {
+                measured = record;
+                haveNodes = true;
+            }
+            if (found.subtype == AztecCompact) break;  // the grid start applies to full-range symbols only
         }
     }
-    return nullptr;
+    record = measured;
+    bytes = readRefittedData(crop, record);
+    return bytes;
+}
+
+// The mode message of the fitted bullseye read as `kind`: way 0 by its
+// orientation marks, ways 1-8 as if the symbol lay upright with its x along
+// one of the four module vectors and its y a quarter turn either way (a dot
+// left out of the orientation marks spoils them). On success `found` holds
+// the symbol's ring.
+constexpr int ringWays = 9;
+bool readRing(BarCodeReader& engine, const DottedBullseyeFit& fit, AztecSubtype kind, int way, BarCode& found) {
+    if (way == 0) {
+        found = poseRecord(engine, fit.centre, fit.u, fit.v, kind);
+        if (!engine.cornersUsable(&found)) return false;
+        for (const double s : ringScales)
+            if (engine.readBullsEyeData(&found, s)) return true;
+        return false;
+    }
+    const PointF axes[4] = {fit.u, fit.v, PointF(-fit.u.x, -fit.u.y), PointF(-fit.v.x, -fit.v.y)};
+    const int a = (way - 1) / 2, turn = (way - 1) % 2 ? 3 : 1;
+    found = poseRecord(engine, fit.centre, axes[a], axes[(a + turn) % 4], kind);
+    return engine.cornersUsable(&found) && readRingUpright(engine, found);
 }
 
 // The record's positions moved from the crop into the frame.
@@ -134,56 +203,76 @@ DottedReading DottedPasses::readAt(const Image::GrayBuf& frame, PointF centre, d
         !std::isfinite(centre.y) || centre.x < 0 || centre.y < 0 || centre.x >= frame.getWidth() ||
         centre.y >= frame.getHeight())
         return reading;
-    const int cx = static_cast<int>(centre.x), cy = static_cast<int>(centre.y);
-    const int h = halfSide(frame, cx, cy, moduleGuess);
-    const std::unique_ptr<Image::GrayBuf> crop = smoothedCrop(frame, cx, cy, h, boxRadius(moduleGuess));
+    const int cx = static_cast<int>(centre.x), cy = static_cast<int>(centre.y), k = boxRadius(moduleGuess);
+    // bullseye and mode message on a small crop; the whole symbol's crop
+    // only for a mode message that read
+    const int hs = std::min(halfSide(frame, cx, cy, moduleGuess),
+                            static_cast<int>(std::ceil(bullseyeReach * moduleGuess)));
+    const std::unique_ptr<Image::GrayBuf> small = smoothedCrop(frame, cx, cy, hs, k);
     DottedBullseyeFit fit;
-    // the crop's pixel (h, h) is the frame's (cx, cy)
-    const PointF start(h + (centre.x - cx), h + (centre.y - cy));
-    if (!fitDottedBullseye(*crop, start, moduleGuess, minContrast, fit)) return reading;
+    // the crop's pixel (hs, hs) is the frame's (cx, cy)
+    if (!fitDottedBullseye(*small, PointF(hs + (centre.x - cx), hs + (centre.y - cy)), moduleGuess, minContrast, fit))
+        return reading;
+    BarCodeReader bullseye;
+    bullseye.setGray(small.get());
+    std::unique_ptr<Image::GrayBuf> crop;
     BarCodeReader engine;
-    engine.setGray(crop.get());
+    int h = 0, dataReads = 0;
+    DottedBullseyeFit wide = fit;
     // the likelier kind first
     const AztecSubtype kinds[2] = {fit.fullRange ? AztecFullrange : AztecCompact,
                                    fit.fullRange ? AztecCompact : AztecFullrange};
-    for (const AztecSubtype kind : kinds) {
-        reading.bytes = readKind(engine, fit, kind, reading.record);
-        if (reading.bytes) {
-            moveBy(reading.record, cx - h, cy - h);
-            return reading;
+    for (const AztecSubtype kind : kinds)
+        for (int way = 0; way < ringWays; ++way) {
+            BarCode found;
+            if (!readRing(bullseye, fit, kind, way, found)) continue;
+            if (!crop) {
+                h = halfSide(frame, cx, cy, moduleGuess);
+                crop = smoothedCrop(frame, cx, cy, h, k);
+                engine.setGray(crop.get());
+                wide.centre = PointF(fit.centre.x + h - hs, fit.centre.y + h - hs);
+            }
+            // the same pixels around the bullseye: the same ring
+            if (!readRing(engine, wide, kind, way, found)) continue;
+            reading.bytes = readData(engine, *crop, found, reading.record);
+            if (reading.bytes) {
+                moveBy(reading.record, cx - h, cy - h);
+                return reading;
+            }
+            // a mode message that decodes in a wrong orientation leads to
+            // data that does not; a few of them end the candidate
+            if (++dataReads >= maxDataReads) return reading;
         }
-    }
     return reading;
 }
 
 DottedReading DottedPasses::read(const Image::GrayBuf& frame) {
     DottedReading reading;
     if (!frame.isValid()) return reading;
-    // Bullseye evidence in the frame as it is, then in a smoothed window
-    // around its centre, where the earlier passes search: there the dots
-    // of a ring merge into the runs the scan looks for.
-    std::vector<BullseyeCandidate> candidates = BullseyeEvidence::find(frame, maxCandidates);
+    // Dotted bullseyes in a smoothed window around the frame centre, where
+    // the earlier passes search.
+    struct Start {
+        PointF centre;
+        double module;
+    };
+    std::vector<Start> starts;
     const int W = frame.getWidth(), H = frame.getHeight();
     const int h = std::min(W, H) / 4;
     if (h > 0) {
         const std::unique_ptr<Image::GrayBuf> window = smoothedCrop(frame, W / 2, H / 2, h, evidenceBoxRadius);
-        for (BullseyeCandidate c : BullseyeEvidence::find(*window, maxCandidates)) {
-            c.x += W / 2 - h;
-            c.y += H / 2 - h;
-            candidates.push_back(c);
-        }
+        for (const DottedCandidate& c : findDottedBullseyes(*window, maxCandidates))
+            starts.push_back({PointF(c.x + 0.5 + W / 2 - h, c.y + 0.5 + H / 2 - h), c.module});
     }
     int tried = 0;
-    std::vector<BullseyeCandidate> done;
-    for (const BullseyeCandidate& c : candidates) {
-        if (c.lightCentre) continue;
-        const bool seen = std::any_of(done.begin(), done.end(), [&](const BullseyeCandidate& d) {
-            return std::abs(d.x - c.x) <= d.ringWidth && std::abs(d.y - c.y) <= d.ringWidth;
+    std::vector<Start> done;
+    for (const Start& s : starts) {
+        const bool seen = std::any_of(done.begin(), done.end(), [&](const Start& d) {
+            return std::fabs(d.centre.x - s.centre.x) <= d.module && std::fabs(d.centre.y - s.centre.y) <= d.module;
         });
         if (seen) continue;
         if (tried++ >= maxCandidates) break;
-        done.push_back(c);
-        reading = readAt(frame, PointF(c.x + 0.5, c.y + 0.5), c.ringWidth);
+        done.push_back(s);
+        reading = readAt(frame, s.centre, s.module);
         if (reading.bytes) return reading;
     }
     return reading;

@@ -150,7 +150,7 @@ int ImageProcessor::readAztecCamera(Image::GrayBuf* image, std::string& status) 
             found = true;
         }
     }
-    if (!bytes && secondPass && record && engine->gray) {
+    if (!bytes && secondPass && dottedPass && record && engine->gray) {
         // symbols printed as dots, on a smoothed crop of their own
         DottedReading dotted = DottedPasses::read(*engine->gray);
         if (dotted.bytes) {

@@ -74,6 +74,8 @@ public:
     // Whether the light passes (light on dark, no quiet zone) may run after
     // the other passes beyond the first, where those read nothing.
     void setLightPasses(bool on) { lightPasses = on; }
+    // Whether the dotted pass (thermal print) may run last, where nothing read.
+    void setDottedPass(bool on) { dottedPass = on; }
 
 private:
     std::string _aztecInfo(BarCode* record);
@@ -98,6 +100,7 @@ private:
     bool symbolReaderInit = false;
     bool secondPass = true;
     bool lightPasses = true;
+    bool dottedPass = true;
     bool readerInitPass = false;
 };
 

@@ -25,6 +25,7 @@ struct DottedCase {
     double missing;   // share of the dots left out
     int tintDepth;    // gray levels of the tint lines; 0 for none
     int width, height;
+    double angle = 0;  // degrees, clockwise
 };
 
 struct Rendered {
@@ -63,6 +64,7 @@ Rendered render(const DottedCase& c, uint32_t seed) {
     if (m.empty()) return r;
     vorlix_test::RenderOptions o;
     o.moduleSize = c.moduleSize / kCells;
+    o.angleDeg = c.angle;
     o.width = c.width;
     o.height = c.height;
     o.dark = 50;
@@ -87,9 +89,9 @@ Rendered render(const DottedCase& c, uint32_t seed) {
 
 std::string describe(const DottedCase& c, uint32_t seed) {
     char t[200];
-    std::snprintf(t, sizeof t, "SEED=%u: size option %d, %.1f px, dots cover %.0f %%, %.0f %% missing, tint %d, %dx%d",
+    std::snprintf(t, sizeof t, "SEED=%u: size option %d, %.1f px, dots cover %.0f %%, %.0f %% missing, tint %d, %dx%d, %.0f deg",
                   seed, c.sizeOption, c.moduleSize, 100 * c.coverage, 100 * c.missing, c.tintDepth, c.width,
-                  c.height);
+                  c.height, c.angle);
     return t;
 }
 
@@ -105,16 +107,14 @@ const SeededCase kCases[] = {
     // full-range from one layer to many, 4-8 px modules
     {{5, 6, 0.65, 0.01, 25, 640, 480}, 15504},
     {{14, 5, 0.6, 0.02, 20, 640, 480}, 15506},
-    {{20, 6, 0.8, 0.03, 35, 1280, 720}, 15507},
-};
-
-// Expected misses, each with the seed it is drawn with: not read yet (about
-// three in five dotted symbols read when the bullseye evidence finds them;
-// the others lose the mode message or the data to left-out dots). Each
-// fails the day it starts to read, and then belongs in the table above.
-const SeededCase kMisses[] = {
     {{9, 7, 0.75, 0.02, 30, 640, 480}, 15505},
+    {{20, 6, 0.8, 0.03, 35, 1280, 720}, 15507},
     {{26, 4.5, 0.7, 0.02, 20, 1280, 720}, 15508},
+    // the ends of the module range, and turned symbols
+    {{3, 3.2, 0.8, 0.01, 20, 640, 480, 0}, 15509},
+    {{12, 9.5, 0.6, 0.02, 30, 1280, 720, 0}, 15510},
+    {{2, 6, 0.7, 0.02, 25, 640, 480, 27}, 15511},
+    {{10, 5, 0.75, 0.01, 20, 640, 480, 200}, 15512},
 };
 
 TEST(DottedPass, DottedSymbolsReadBackThroughBothEntryPoints) {
@@ -128,16 +128,6 @@ TEST(DottedPass, DottedSymbolsReadBackThroughBothEntryPoints) {
                   std::vector<unsigned char>(r.payload.begin(), r.payload.end()))
             << "recognizeRawData: " << describe(c, seed);
         EXPECT_EQ(reader->recognize(r.pixels, r.width, r.height), r.payload) << "recognize: " << describe(c, seed);
-    }
-}
-
-TEST(DottedPass, ExpectedMissesStillReadNothing) {
-    for (const SeededCase& m : kMisses) {
-        const Rendered r = render(m.c, m.seed);
-        ASSERT_FALSE(r.pixels.empty()) << describe(m.c, m.seed);
-        const auto reader = ZELBarcodeReader::ZelBarcodeReader::create();
-        EXPECT_TRUE(reader->recognizeRawData(r.pixels, r.width, r.height).empty())
-            << "now reads: move it to the cases that read back: " << describe(m.c, m.seed);
     }
 }
 
