@@ -29,8 +29,8 @@ constexpr int minContrast = 24;  // gray levels between the smoothed rings
 constexpr int light = 255;
 constexpr double ringScales[] = {1.0, 1.1, 0.9};
 constexpr double bullseyeReach = 10.0;  // modules: the mode ring and the dots around it
-constexpr int maxDataReads = 3;
-constexpr int maxLostMarks = 2;  // dark orientation marks a ring read upright may miss         // mode messages per candidate whose data is tried
+constexpr int maxDataReads = 3;  // mode messages per candidate whose data is tried
+constexpr int maxLostMarks = 2;  // dark orientation marks a ring read upright may miss
 
 // Half the side of the crop around (cx, cy): the symbol's reach, or less
 // where the frame ends sooner.
@@ -42,17 +42,19 @@ int halfSide(const Image::GrayBuf& frame, int cx, int cy, double module) {
 // The box radius whose window spans about 0.6 module.
 int boxRadius(double module) { return std::max(1, static_cast<int>(0.3 * module - 0.25)); }
 
-// The square crop of side 2 h + 1 centred on (cx, cy), each pixel the mean
-// of the (2 k + 1)^2 box around it; light beyond the frame.
-std::unique_ptr<Image::GrayBuf> smoothedCrop(const Image::GrayBuf& frame, int cx, int cy, int h, int k) {
-    const int side = 2 * h + 1, wide = side + 2 * k;
-    const int x0 = cx - h - k, y0 = cy - h - k;  // frame position of the padded source's origin
+// The crop of `width` x `height` pixels whose pixel (0, 0) is the frame's
+// (left, top), each pixel the mean of the (2 k + 1)^2 box around it; light
+// beyond the frame.
+std::unique_ptr<Image::GrayBuf> smoothedCrop(const Image::GrayBuf& frame, int left, int top, int width, int height,
+                                             int k) {
+    const int wide = width + 2 * k, tall = height + 2 * k;
+    const int x0 = left - k, y0 = top - k;  // frame position of the padded source's origin
     const int W = frame.getWidth(), H = frame.getHeight();
     Image::Channel32& plane = *frame.channel;
     // horizontal box sums of each source row, then vertical sums of those
-    std::vector<uint32_t> rows(static_cast<size_t>(wide) * side);
+    std::vector<uint32_t> rows(static_cast<size_t>(tall) * width);
     std::vector<int> line(static_cast<size_t>(wide));
-    for (int r = 0; r < wide; ++r) {
+    for (int r = 0; r < tall; ++r) {
         const int y = y0 + r;
         const bool inside = y >= 0 && y < H;
         if (inside) plane.selectRow(y);
@@ -62,26 +64,31 @@ std::unique_ptr<Image::GrayBuf> smoothedCrop(const Image::GrayBuf& frame, int cx
         }
         uint32_t sum = 0;
         for (int c = 0; c < 2 * k; ++c) sum += static_cast<uint32_t>(line[static_cast<size_t>(c)]);
-        for (int c = 0; c < side; ++c) {
+        for (int c = 0; c < width; ++c) {
             sum += static_cast<uint32_t>(line[static_cast<size_t>(c + 2 * k)]);
-            rows[static_cast<size_t>(r) * side + c] = sum;
+            rows[static_cast<size_t>(r) * width + c] = sum;
             sum -= static_cast<uint32_t>(line[static_cast<size_t>(c)]);
         }
     }
     auto out = std::make_unique<Image::GrayBuf>();
-    out->setSize(side, side);
+    out->setSize(width, height);
     const uint32_t area = static_cast<uint32_t>((2 * k + 1) * (2 * k + 1));
-    std::vector<uint32_t> column(static_cast<size_t>(side), 0);
+    std::vector<uint32_t> column(static_cast<size_t>(width), 0);
     for (int r = 0; r < 2 * k; ++r)
-        for (int c = 0; c < side; ++c) column[static_cast<size_t>(c)] += rows[static_cast<size_t>(r) * side + c];
-    for (int y = 0; y < side; ++y) {
-        for (int c = 0; c < side; ++c) {
-            column[static_cast<size_t>(c)] += rows[static_cast<size_t>(y + 2 * k) * side + c];
+        for (int c = 0; c < width; ++c) column[static_cast<size_t>(c)] += rows[static_cast<size_t>(r) * width + c];
+    for (int y = 0; y < height; ++y) {
+        for (int c = 0; c < width; ++c) {
+            column[static_cast<size_t>(c)] += rows[static_cast<size_t>(y + 2 * k) * width + c];
             out->set(c, y, (column[static_cast<size_t>(c)] + area / 2) / area);
-            column[static_cast<size_t>(c)] -= rows[static_cast<size_t>(y) * side + c];
+            column[static_cast<size_t>(c)] -= rows[static_cast<size_t>(y) * width + c];
         }
     }
     return out;
+}
+
+// The square crop of side 2 h + 1 centred on (cx, cy).
+std::unique_ptr<Image::GrayBuf> smoothedSquare(const Image::GrayBuf& frame, int cx, int cy, int h, int k) {
+    return smoothedCrop(frame, cx - h, cy - h, 2 * h + 1, 2 * h + 1, k);
 }
 
 // The record of a bullseye of `kind` whose module (i, j) lies at
@@ -208,7 +215,7 @@ DottedReading DottedPasses::readAt(const Image::GrayBuf& frame, PointF centre, d
     // only for a mode message that read
     const int hs = std::min(halfSide(frame, cx, cy, moduleGuess),
                             static_cast<int>(std::ceil(bullseyeReach * moduleGuess)));
-    const std::unique_ptr<Image::GrayBuf> small = smoothedCrop(frame, cx, cy, hs, k);
+    const std::unique_ptr<Image::GrayBuf> small = smoothedSquare(frame, cx, cy, hs, k);
     DottedBullseyeFit fit;
     // the crop's pixel (hs, hs) is the frame's (cx, cy)
     if (!fitDottedBullseye(*small, PointF(hs + (centre.x - cx), hs + (centre.y - cy)), moduleGuess, minContrast, fit))
@@ -217,7 +224,7 @@ DottedReading DottedPasses::readAt(const Image::GrayBuf& frame, PointF centre, d
     bullseye.setGray(small.get());
     std::unique_ptr<Image::GrayBuf> crop;
     BarCodeReader engine;
-    int h = 0, dataReads = 0;
+    int left = 0, top = 0, dataReads = 0;
     DottedBullseyeFit wide = fit;
     // the likelier kind first
     const AztecSubtype kinds[2] = {fit.fullRange ? AztecFullrange : AztecCompact,
@@ -227,16 +234,22 @@ DottedReading DottedPasses::readAt(const Image::GrayBuf& frame, PointF centre, d
             BarCode found;
             if (!readRing(bullseye, fit, kind, way, found)) continue;
             if (!crop) {
-                h = halfSide(frame, cx, cy, moduleGuess);
-                crop = smoothedCrop(frame, cx, cy, h, k);
+                // the symbol's reach around the centre, within a quiet zone's
+                // width of the frame
+                const int h = halfSide(frame, cx, cy, moduleGuess), pad = static_cast<int>(std::ceil(4 * moduleGuess));
+                left = std::max(cx - h, -pad);
+                top = std::max(cy - h, -pad);
+                const int right = std::min(cx + h, frame.getWidth() - 1 + pad);
+                const int bottom = std::min(cy + h, frame.getHeight() - 1 + pad);
+                crop = smoothedCrop(frame, left, top, right - left + 1, bottom - top + 1, k);
                 engine.setGray(crop.get());
-                wide.centre = PointF(fit.centre.x + h - hs, fit.centre.y + h - hs);
+                wide.centre = PointF(fit.centre.x + (cx - hs) - left, fit.centre.y + (cy - hs) - top);
             }
             // the same pixels around the bullseye: the same ring
             if (!readRing(engine, wide, kind, way, found)) continue;
             reading.bytes = readData(engine, *crop, found, reading.record);
             if (reading.bytes) {
-                moveBy(reading.record, cx - h, cy - h);
+                moveBy(reading.record, left, top);
                 return reading;
             }
             // a mode message that decodes in a wrong orientation leads to
@@ -259,7 +272,7 @@ DottedReading DottedPasses::read(const Image::GrayBuf& frame) {
     const int W = frame.getWidth(), H = frame.getHeight();
     const int h = std::min(W, H) / 4;
     if (h > 0) {
-        const std::unique_ptr<Image::GrayBuf> window = smoothedCrop(frame, W / 2, H / 2, h, evidenceBoxRadius);
+        const std::unique_ptr<Image::GrayBuf> window = smoothedSquare(frame, W / 2, H / 2, h, evidenceBoxRadius);
         for (const DottedCandidate& c : findDottedBullseyes(*window, maxCandidates))
             starts.push_back({PointF(c.x + 0.5 + W / 2 - h, c.y + 0.5 + H / 2 - h), c.module});
     }
