@@ -47,14 +47,18 @@ int boxRadius(double module) { return std::max(1, static_cast<int>(0.3 * module 
 // beyond the frame.
 std::unique_ptr<Image::GrayBuf> smoothedCrop(const Image::GrayBuf& frame, int left, int top, int width, int height,
                                              int k) {
-    const int wide = width + 2 * k, tall = height + 2 * k;
+    const int wide = width + 2 * k, box = 2 * k + 1;
     const int x0 = left - k, y0 = top - k;  // frame position of the padded source's origin
     const int W = frame.getWidth(), H = frame.getHeight();
     Image::Channel32& plane = *frame.channel;
-    // horizontal box sums of each source row, then vertical sums of those
-    std::vector<uint32_t> rows(static_cast<size_t>(tall) * width);
+    // horizontal box sums of the last 2 k + 1 source rows (a ring of rows),
+    // and their vertical sums per column
+    std::vector<uint32_t> rows(static_cast<size_t>(box) * width), column(static_cast<size_t>(width), 0);
     std::vector<int> line(static_cast<size_t>(wide));
-    for (int r = 0; r < tall; ++r) {
+    auto out = std::make_unique<Image::GrayBuf>();
+    out->setSize(width, height);
+    const uint32_t area = static_cast<uint32_t>(box * box);
+    for (int r = 0; r < height + 2 * k; ++r) {
         const int y = y0 + r;
         const bool inside = y >= 0 && y < H;
         if (inside) plane.selectRow(y);
@@ -62,26 +66,18 @@ std::unique_ptr<Image::GrayBuf> smoothedCrop(const Image::GrayBuf& frame, int le
             const int x = x0 + c;
             line[static_cast<size_t>(c)] = inside && x >= 0 && x < W ? static_cast<int>(plane.rowGet(x)) : light;
         }
+        uint32_t* sums = &rows[static_cast<size_t>(r % box) * width];
         uint32_t sum = 0;
         for (int c = 0; c < 2 * k; ++c) sum += static_cast<uint32_t>(line[static_cast<size_t>(c)]);
         for (int c = 0; c < width; ++c) {
             sum += static_cast<uint32_t>(line[static_cast<size_t>(c + 2 * k)]);
-            rows[static_cast<size_t>(r) * width + c] = sum;
+            if (r >= box) column[static_cast<size_t>(c)] -= sums[c];  // the row leaving the box
+            sums[c] = sum;
+            column[static_cast<size_t>(c)] += sum;
             sum -= static_cast<uint32_t>(line[static_cast<size_t>(c)]);
         }
-    }
-    auto out = std::make_unique<Image::GrayBuf>();
-    out->setSize(width, height);
-    const uint32_t area = static_cast<uint32_t>((2 * k + 1) * (2 * k + 1));
-    std::vector<uint32_t> column(static_cast<size_t>(width), 0);
-    for (int r = 0; r < 2 * k; ++r)
-        for (int c = 0; c < width; ++c) column[static_cast<size_t>(c)] += rows[static_cast<size_t>(r) * width + c];
-    for (int y = 0; y < height; ++y) {
-        for (int c = 0; c < width; ++c) {
-            column[static_cast<size_t>(c)] += rows[static_cast<size_t>(y + 2 * k) * width + c];
-            out->set(c, y, (column[static_cast<size_t>(c)] + area / 2) / area);
-            column[static_cast<size_t>(c)] -= rows[static_cast<size_t>(y) * width + c];
-        }
+        if (r >= 2 * k)
+            for (int c = 0; c < width; ++c) out->set(c, r - 2 * k, (column[static_cast<size_t>(c)] + area / 2) / area);
     }
     return out;
 }
