@@ -84,8 +84,9 @@ void runsOf(const std::vector<uint8_t>& line, int n, std::vector<Run>& runs) {
 bool ringsAround(const std::vector<Run>& runs, size_t i, double& width, double narrowest = minRun,
                  bool loose = false) {
     if (i < 4 || i + 4 >= runs.size()) return false;
-    double sum = 0;
-    for (size_t k = i - 3; k <= i + 3; ++k) sum += runs[k].length;
+    // the runs tile the line, so the seven lengths add up to the distance
+    // from the first one's start to the start of the run after the last
+    const double sum = runs[i + 4].start - runs[i - 3].start;
     width = sum / innerRuns;
     if (width < narrowest || width > maxRun) return false;
     for (size_t k = i - 3; k <= i + 3; ++k)
