@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "core/barcode/BarCodeReader.h"
+#include "core/barcode/CentreMemo.h"
 
 using AztecCore::Barcode::BarCode;
 using AztecCore::Barcode::BarCodeReader;
@@ -231,4 +232,46 @@ TEST(LocationCentre, CandidateListHoldsOneRecordAtTheFrameCentre) {
     EXPECT_DOUBLE_EQ(record->keyPoints[0].x, 320.5);
     EXPECT_DOUBLE_EQ(record->keyPoints[0].y, 240.0);
     EXPECT_EQ(record->subtype, AztecCore::Barcode::AztecNone);
+}
+
+// A centre memo changes nothing the stages see: start points tried again,
+// with other windows in between, give the centre, the thresholds and the
+// classes of the four-level image that the fill gives; a start on the
+// window's last row or column (where the fill reads cells the binarization
+// leaves alone) is always filled.
+TEST(LocationCentre, MemoGivesWhatTheFillGives) {
+    auto g = uniform(640, 480, 0);
+    uint32_t state = 12345;
+    for (int by = 0; by < 480; by += 8)
+        for (int bx = 0; bx < 640; bx += 8) {
+            state = state * 1664525u + 1013904223u;
+            const unsigned int v = state >> 24;
+            for (int y = by; y < by + 8; ++y)
+                for (int x = bx; x < bx + 8; ++x) g->set(x, y, v);
+        }
+    struct Start {
+        int x, y, divisor;
+    };
+    const Start starts[] = {{320, 240, 6}, {296, 216, 6}, {320, 240, 3}, {344, 264, 6}, {296, 216, 6},
+                            {320, 240, 6}, {639, 479, 6}, {320, 240, 3}, {639, 479, 6}, {344, 264, 6}};
+    BarCodeReader plain, memoized;
+    load(plain, g);
+    load(memoized, g);
+    AztecCore::Barcode::CentreMemo memo;
+    for (size_t i = 0; i < sizeof starts / sizeof starts[0]; ++i) {
+        const Start& s = starts[i];
+        BarCode a, b;
+        const PointF ca = plain.findSymbolCenter(&a, PointI(s.x, s.y), s.divisor);
+        const PointF cb = memoized.findSymbolCenter(&b, PointI(s.x, s.y), s.divisor, &memo);
+        EXPECT_EQ(ca.x, cb.x) << "start " << i;
+        EXPECT_EQ(ca.y, cb.y) << "start " << i;
+        for (int k = 0; k < 3; ++k) EXPECT_EQ(a.centreThresholds[k], b.centreThresholds[k]) << "start " << i;
+        int classes = 0;
+        for (int y = 0; y < 480; ++y)
+            for (int x = 0; x < 640; ++x) classes += plain._isDark(x, y) != memoized._isDark(x, y);
+        EXPECT_EQ(classes, 0) << "start " << i;
+        const bool again = i >= 4 && !(s.x == 639 && s.y == 479);
+        if (again) EXPECT_EQ(memoized.fillCount, 0) << "start " << i << " was not taken from the memo";
+        else EXPECT_EQ(memoized.fillCount, plain.fillCount) << "start " << i;
+    }
 }
