@@ -1,11 +1,12 @@
 // Time and peak heap of one call per frame, beside the time of one memcpy of
 // the same frame measured in the same run:
 //  - recognize on gray frames holding one symbol (compact, 5 and 20 layers),
-//    and on a light frame of fine pseudo-random texture (the cheapest kind of
-//    frame without a symbol);
+//    and on a light frame of fine pseudo-random texture without a symbol;
 //  - recognize on the frames without an Aztec symbol that vorlix-eval draws
 //    (noise, gradients and rings, text clutter, bullseye decoys, QR Code,
-//    Data Matrix), as a mix of all six kinds and kind by kind: mean, 95th
+//    Data Matrix, targets and logos), as a mix of every kind and kind by kind
+//    (each kind up to 12 frames of the size; there are fewer of some kinds at
+//    1280 x 720, where the corpus draws few frames of that size): mean, 95th
 //    percentile and slowest frame;
 //  - the colour camera path (RGB load, then readAztecCamera) on colour
 //    versions of the same frames.
@@ -199,7 +200,7 @@ void timeFrameSet(benchmark::State& state, const std::vector<const vorlix_eval::
     state.counters["faults"] = static_cast<double>(minorFaults() - faults0) / calls;
 }
 
-// category -1: the mix of all six kinds in equal parts
+// category -1: the mix of every no-symbol kind the corpus has
 void BM_empty(benchmark::State& state, int category, int width, int height) {
     std::vector<const vorlix_eval::Frame*> frames;
     for (int c : category < 0 ? emptyCategories() : std::vector<int>{category})
