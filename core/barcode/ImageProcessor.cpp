@@ -7,6 +7,7 @@
 #include "core/barcode/BlurredSymbol.h"
 #include "core/barcode/CandidateList.h"
 #include "core/barcode/CentreMemo.h"
+#include "core/barcode/CurvedGrid.h"
 #include "core/barcode/DottedPasses.h"
 #include "core/barcode/GeometryPasses.h"
 #include "core/barcode/LightPasses.h"
@@ -165,6 +166,8 @@ int ImageProcessor::readAztecCamera(Image::GrayBuf* image, std::string& status) 
         *record = blurred;
         found = true;
     }
+    // a symbol on a curved surface: its mode message read, its data did not
+    if (!bytes && secondPass && found && record && engine->gray) bytes = readCurvedData(*engine, *record);
     if (record) symbolRecord = *record;
     if (found) {
         result = 1;
