@@ -5,12 +5,14 @@
 #include "core/barcode/AztecDecoder.h"
 #include "core/barcode/BarCodeFinder.h"
 #include "core/barcode/BlurredSymbol.h"
+#include "core/barcode/BullseyeEvidence.h"
 #include "core/barcode/CandidateList.h"
 #include "core/barcode/CentreMemo.h"
 #include "core/barcode/CurvedGrid.h"
 #include "core/barcode/DottedPasses.h"
 #include "core/barcode/GeometryPasses.h"
 #include "core/barcode/LightPasses.h"
+#include "core/barcode/LocalThresholdPasses.h"
 #include "core/barcode/ModuleDecoding.h"
 #include "core/barcode/VerificationMargin.h"
 
@@ -130,10 +132,18 @@ int ImageProcessor::readAztecCamera(Image::GrayBuf* image, std::string& status) 
         }
     }
     bool inverted = false;
+    // found once for the passes that start from it
+    std::unique_ptr<std::vector<BullseyeCandidate>> evidence;
+    const auto bullseyeEvidence = [&]() -> const std::vector<BullseyeCandidate>& {
+        if (!evidence)
+            evidence = std::make_unique<std::vector<BullseyeCandidate>>(
+                BullseyeEvidence::find(*engine->gray, LightPasses::maxCandidates()));
+        return *evidence;
+    };
     if (!bytes && secondPass && lightPasses && record) {
         // on a crop of their own, so outside the table; only data read here
         // changes the outcome of the frame
-        LightReading light = LightPasses::read(*engine->gray);
+        LightReading light = LightPasses::read(*engine->gray, bullseyeEvidence());
         if (light.bytes) {
             *record = light.record;
             bytes = std::move(light.bytes);
@@ -168,6 +178,16 @@ int ImageProcessor::readAztecCamera(Image::GrayBuf* image, std::string& status) 
     }
     // a symbol on a curved surface: its mode message read, its data did not
     if (!bytes && secondPass && found && record && engine->gray) bytes = readCurvedData(*engine, *record);
+    if (!bytes && secondPass && lightPasses && localThresholds && engine->gray) {
+        // light that changes across the symbol, or little contrast
+        LightReading local = LocalThresholdPasses::read(*engine->gray, bullseyeEvidence());
+        if (local.bytes) {
+            *record = local.record;
+            bytes = std::move(local.bytes);
+            inverted = local.inverted;
+            found = true;
+        }
+    }
     if (record) symbolRecord = *record;
     if (found) {
         result = 1;

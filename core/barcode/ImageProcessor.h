@@ -76,6 +76,9 @@ public:
     void setLightPasses(bool on) { lightPasses = on; }
     // Whether the dotted pass (thermal print) may run last, where nothing read.
     void setDottedPass(bool on) { dottedPass = on; }
+    // Whether, with the light passes, the local-threshold pass (shadows,
+    // highlights, faint symbols) may run last.
+    void setLocalThresholds(bool on) { localThresholds = on; }
 
 private:
     std::string _aztecInfo(BarCode* record);
@@ -101,6 +104,7 @@ private:
     bool secondPass = true;
     bool lightPasses = true;
     bool dottedPass = true;
+    bool localThresholds = true;
     bool readerInitPass = false;
 };
 

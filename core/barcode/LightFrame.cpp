@@ -17,7 +17,8 @@ constexpr double reachInRings = 80.0;
 constexpr double minHalfInRings = 26.0;
 constexpr int light = 255;
 
-int halfSide(const Image::GrayBuf& frame, const BullseyeCandidate& c) {
+int halfSide(const Image::GrayBuf& frame, const BullseyeCandidate& c, bool bullseyeOnly = false) {
+    if (bullseyeOnly) return static_cast<int>(std::ceil(minHalfInRings * c.ringWidth));
     const int W = frame.getWidth(), H = frame.getHeight();
     const int farthest = std::max({c.x, W - 1 - c.x, c.y, H - 1 - c.y});
     const double wanted = std::min(reachInRings * c.ringWidth, static_cast<double>(farthest) + 4 * c.ringWidth);
@@ -52,7 +53,7 @@ bool LightFrame::touchesEdge(const Image::GrayBuf& frame, const BullseyeCandidat
 
 std::unique_ptr<Image::GrayBuf> LightFrame::make(const Image::GrayBuf& frame, const BullseyeCandidate& c,
                                                  const LightFrameOptions& options) {
-    const int h = halfSide(frame, c), side = 2 * h + 1;
+    const int h = halfSide(frame, c, options.bullseyeOnly), side = 2 * h + 1;
     // the part of the crop inside the frame
     const int x0 = std::max(0, c.x - h), y0 = std::max(0, c.y - h);
     const int x1 = std::min(frame.getWidth(), c.x + h + 1), y1 = std::min(frame.getHeight(), c.y + h + 1);

@@ -14,6 +14,9 @@ namespace Barcode {
 
 struct LightFrameOptions {
     bool invert = false;
+    // the smallest crop the bullseye search at its centre needs, instead of
+    // one that holds the largest symbol: for a look at the bullseye alone
+    bool bullseyeOnly = false;
 };
 
 class LightFrame {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/barcode/BarCode.h"
+#include "core/barcode/BullseyeEvidence.h"
 #include "core/image/GrayBuf.h"
 
 namespace AztecCore {
@@ -26,6 +27,10 @@ public:
     // `frame` is borrowed; it should be a copy private to the caller's thread
     // (its row selection is used).
     static LightReading read(const Image::GrayBuf& frame);
+    // The same from the bullseye evidence of that frame, found beforehand
+    // (BullseyeEvidence::find with maxCandidates()).
+    static LightReading read(const Image::GrayBuf& frame, const std::vector<BullseyeCandidate>& evidence);
+    static int maxCandidates();
 };
 
 }  // namespace Barcode

@@ -1,0 +1,91 @@
+#include "core/barcode/LocalContrast.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+namespace AztecCore {
+namespace Barcode {
+namespace {
+
+// Gray levels. Below the floor a window's spread counts as noise; the bias
+// moves such windows toward light. Dark and light of a window with as many
+// of each end up about `swing` from the middle.
+constexpr float spreadFloor = 12.0f;
+constexpr float lightBias = 3.0f;
+constexpr float swing = 200.0f;
+constexpr float middle = 128.0f;
+
+// 0 .. 255 onto 0 .. 255, rising: the logarithm of the darkness, reversed.
+struct HighlightTable {
+    uint8_t v[256];
+    HighlightTable() {
+        for (int i = 0; i < 256; ++i)
+            v[i] = static_cast<uint8_t>(std::lround(255.0 * (1.0 - std::log(256.0 - i) / std::log(256.0))));
+    }
+};
+
+}  // namespace
+
+void flattenLocalContrast(Image::GrayBuf& image, int radius, LocalLight light) {
+    flattenLocalContrast(image, radius, 0, 0, image.getWidth(), image.getHeight(), light);
+}
+
+void flattenLocalContrast(Image::GrayBuf& image, int radius, int x0, int y0, int x1, int y1, LocalLight light) {
+    x0 = std::max(x0, 0);
+    y0 = std::max(y0, 0);
+    x1 = std::min(x1, image.getWidth());
+    y1 = std::min(y1, image.getHeight());
+    if (x1 <= x0 || y1 <= y0) return;
+    const int W = x1 - x0, H = y1 - y0;
+    const int r = std::max(1, radius);
+    Image::Channel32& plane = *image.channel;
+    const long long stride = plane.getStride();
+    const auto rowStart = [&](int y) { return (static_cast<long long>(y0) + y) * stride + x0; };
+    const size_t w = static_cast<size_t>(W);
+    std::vector<uint8_t> source(w * static_cast<size_t>(H));
+    for (int y = 0; y < H; ++y) {
+        const uint8_t* row = plane.runPointer(rowStart(y), W);
+        std::copy(row, row + W, &source[static_cast<size_t>(y) * w]);
+    }
+    if (light == LocalLight::Highlight) {
+        static const HighlightTable table;
+        for (uint8_t& v : source) v = table.v[v];
+    }
+    // per column: sum and sum of squares over the window's rows
+    std::vector<int64_t> columnSum(w, 0), columnSquares(w, 0);
+    const auto addRow = [&](int y, int sign) {
+        const uint8_t* row = &source[static_cast<size_t>(y) * w];
+        for (size_t x = 0; x < w; ++x) {
+            const int64_t v = row[x];
+            columnSum[x] += sign * v;
+            columnSquares[x] += sign * v * v;
+        }
+    };
+    for (int y = 0; y < std::min(H, r); ++y) addRow(y, 1);
+    for (int y = 0; y < H; ++y) {
+        if (y + r < H) addRow(y + r, 1);
+        if (y - r - 1 >= 0) addRow(y - r - 1, -1);
+        const int rows = std::min(H - 1, y + r) - std::max(0, y - r) + 1;
+        int64_t sum = 0, squares = 0;
+        for (int x = 0; x < std::min(W, r); ++x) sum += columnSum[static_cast<size_t>(x)], squares += columnSquares[static_cast<size_t>(x)];
+        const uint8_t* in = &source[static_cast<size_t>(y) * w];
+        uint8_t* out = plane.runPointer(rowStart(y), W);
+        for (int x = 0; x < W; ++x) {
+            if (x + r < W) sum += columnSum[static_cast<size_t>(x + r)], squares += columnSquares[static_cast<size_t>(x + r)];
+            if (x - r - 1 >= 0)
+                sum -= columnSum[static_cast<size_t>(x - r - 1)], squares -= columnSquares[static_cast<size_t>(x - r - 1)];
+            const int columns = std::min(W - 1, x + r) - std::max(0, x - r) + 1;
+            const float inverse = 1.0f / static_cast<float>(rows * columns);
+            const float mean = static_cast<float>(sum) * inverse;
+            const float variance = std::max(0.0f, static_cast<float>(squares) * inverse - mean * mean);
+            const float spread = std::max(2.0f * std::sqrt(variance), spreadFloor);
+            const float v = middle + swing * (static_cast<float>(in[x]) - mean + lightBias) / spread;
+            out[x] = static_cast<uint8_t>(std::min(255.0f, std::max(0.0f, v)));
+        }
+    }
+}
+
+}  // namespace Barcode
+}  // namespace AztecCore

@@ -1,0 +1,109 @@
+#include "core/barcode/LocalThresholdPasses.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+
+#include "core/barcode/CropSearch.h"
+#include "core/barcode/LightFrame.h"
+#include "core/barcode/LocalContrast.h"
+
+namespace AztecCore {
+namespace Barcode {
+namespace {
+
+// The window of the local light, in rings (about modules): wide enough to
+// hold dark and light wherever the bullseye is, narrow enough to follow a
+// highlight's rim.
+constexpr double windowRadiusInRings = 1.5;
+constexpr int minRadius = 3, maxRadius = 160;
+// A highlight over the bullseye hides it from the evidence on the frame as
+// it is; the evidence is then looked for once more on a flattened window
+// around the frame centre, where the earlier passes looked for a symbol:
+// their start points lie up to 48 px from it, and the evidence needs about
+// 70 px around a bullseye of 10 px rings.
+// Rings much wider than that window cannot show in it: what looks like
+// them is the flattening's own pattern on smooth shading.
+constexpr int centreReach = 120;
+constexpr int centreRadius = 8;
+constexpr double centreMaxRing = 1.5 * centreRadius;
+
+int windowRadius(const BullseyeCandidate& c) {
+    return std::clamp(static_cast<int>(std::lround(windowRadiusInRings * c.ringWidth)), minRadius, maxRadius);
+}
+
+std::vector<BullseyeCandidate> centreEvidence(const Image::GrayBuf& frame) {
+    const int W = frame.getWidth(), H = frame.getHeight();
+    const int x0 = std::max(0, W / 2 - centreReach), y0 = std::max(0, H / 2 - centreReach);
+    const int x1 = std::min(W, W / 2 + centreReach + 1), y1 = std::min(H, H / 2 + centreReach + 1);
+    const Image::Channel32& plane = *frame.channel;
+    Image::GrayBuf window(plane.runPointer(static_cast<long long>(y0) * plane.getStride() + x0, x1 - x0), x1 - x0,
+                          y1 - y0, plane.getStride());
+    flattenLocalContrast(window, centreRadius);
+    std::vector<BullseyeCandidate> found;
+    for (BullseyeCandidate c : BullseyeEvidence::find(window, LightPasses::maxCandidates())) {
+        if (c.ringWidth > centreMaxRing) continue;
+        c.x += x0;
+        c.y += y0;
+        found.push_back(c);
+    }
+    return found;
+}
+
+bool sameBullseye(const BullseyeCandidate& a, const BullseyeCandidate& b) {
+    return a.lightCentre == b.lightCentre && std::abs(a.x - b.x) <= 2 * a.ringWidth && std::abs(a.y - b.y) <= 2 * a.ringWidth;
+}
+
+// The crop around `c`, flattened where it lies inside the frame (the
+// padding beyond the frame stays light); for the ring check only as far as
+// it looks.
+std::unique_ptr<Image::GrayBuf> flatCrop(const Image::GrayBuf& frame, const BullseyeCandidate& c, bool ringCheck,
+                                         LocalLight light) {
+    LightFrameOptions o;
+    o.invert = c.lightCentre;
+    o.bullseyeOnly = ringCheck;
+    auto crop = LightFrame::make(frame, c, o);
+    const int side = crop->getWidth(), h = side / 2, radius = windowRadius(c);
+    const int reach = ringCheck ? ringCheckReach(side) + 2 * radius : h;
+    const int x0 = std::max(h - reach, h - c.x), y0 = std::max(h - reach, h - c.y);
+    const int x1 = std::min(h + reach + 1, h + frame.getWidth() - c.x);
+    const int y1 = std::min(h + reach + 1, h + frame.getHeight() - c.y);
+    flattenLocalContrast(*crop, radius, x0, y0, x1, y1, light);
+    return crop;
+}
+
+}  // namespace
+
+LightReading LocalThresholdPasses::read(const Image::GrayBuf& frame) {
+    return read(frame, BullseyeEvidence::find(frame, LightPasses::maxCandidates()));
+}
+
+LightReading LocalThresholdPasses::read(const Image::GrayBuf& frame, const std::vector<BullseyeCandidate>& evidence) {
+    LightReading reading;
+    if (!frame.isValid()) return reading;
+    std::vector<BullseyeCandidate> tried;
+    const auto tryCandidate = [&](const BullseyeCandidate& c) {
+        for (const BullseyeCandidate& t : tried)
+            if (sameBullseye(t, c)) return false;
+        tried.push_back(c);
+        // a mode message first, on a crop of the bullseye alone, then the
+        // whole symbol; even light first, as most frames have it
+        for (const LocalLight light : {LocalLight::Linear, LocalLight::Highlight}) {
+            if (!ringReadsInCrop(*flatCrop(frame, c, true, light))) continue;
+            reading.bytes = readCropVerified(*flatCrop(frame, c, false, light), reading.record);
+            break;
+        }
+        if (!reading.bytes) return false;
+        reading.inverted = c.lightCentre;
+        return true;
+    };
+    for (const BullseyeCandidate& c : evidence)
+        if (tryCandidate(c)) return reading;
+    for (const BullseyeCandidate& c : centreEvidence(frame))
+        if (tryCandidate(c)) return reading;
+    return reading;
+}
+
+}  // namespace Barcode
+}  // namespace AztecCore

@@ -1,0 +1,143 @@
+// Round trips of what the local-threshold pass reads: symbols with 20-30
+// gray levels between dark and light, under a shadow edge, and under a
+// specular highlight over part of the bullseye or the mode ring, through
+// recognize and recognizeRawData. Each case is one the earlier passes miss.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "core/barcode/ImageProcessor.h"
+#include "core/image/GrayBuf.h"
+#include "reader/ZelBarcodeReader.h"
+#include "tests/roundtrip/RoundTripCase.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+enum class Light { Faint, Shadow, Highlight };
+
+struct LocalCase {
+    uint32_t seed;
+    Light kind;
+    int sizeOption;
+    double moduleSize;
+    int width, height;
+    // Faint: dark and light gray. Shadow: edge through the point `a` modules
+    // from the centre along its normal, at `angle` degrees, `soft` px wide,
+    // `depth` of the light taken. Highlight: centre at (a, b) modules from the
+    // symbol centre, radius `soft` modules, `depth` its strength.
+    int dark, light;
+    double a, b, angle, soft, depth;
+    bool inverted = false;
+};
+
+uint8_t toGray(double v) { return static_cast<uint8_t>(std::clamp(std::lround(v), 0L, 255L)); }
+
+struct Rendered {
+    std::string payload;
+    std::vector<unsigned char> pixels;
+};
+
+Rendered render(const LocalCase& c, uint32_t seed) {
+    std::mt19937 rng(seed);
+    Rendered r;
+    r.payload = roundtrip::payloadFor(c.sizeOption, rng);
+    const vorlix_test::ModuleMatrix m = vorlix_test::encodeAztec(r.payload, c.sizeOption);
+    if (m.empty()) return r;
+    vorlix_test::RenderOptions o;
+    o.width = c.width;
+    o.height = c.height;
+    o.moduleSize = c.moduleSize;
+    o.seed = seed;
+    o.dark = c.dark;
+    o.light = c.light;
+    if (c.kind == Light::Faint) o.noiseSigma = 2;
+    const std::vector<uint8_t> g = vorlix_test::renderFrame(m, o);
+    r.pixels.assign(g.begin(), g.end());
+    const double cx = c.width / 2.0, cy = c.height / 2.0;
+    for (int y = 0; y < c.height; ++y)
+        for (int x = 0; x < c.width; ++x) {
+            unsigned char& p = r.pixels[static_cast<size_t>(y) * c.width + x];
+            if (c.kind == Light::Shadow) {
+                const double t = c.angle * kPi / 180.0, nx = -std::sin(t), ny = std::cos(t);
+                const double d = (x - cx) * nx + (y - cy) * ny - c.a * c.moduleSize;
+                const double half = std::max(c.soft, 1e-9) / 2;
+                p = toGray(p * (1.0 - c.depth * std::clamp((d + half) / (2 * half), 0.0, 1.0)));
+            } else if (c.kind == Light::Highlight) {
+                const double dx = x - cx - c.a * c.moduleSize, dy = y - cy - c.b * c.moduleSize;
+                const double rr = std::sqrt(dx * dx + dy * dy) / (c.soft * c.moduleSize);
+                const double w = rr <= 0.8 ? 1.0 : rr >= 1.3 ? 0.0 : (1.3 - rr) / 0.5;
+                p = toGray(p + (255.0 - p) * w * c.depth);
+            }
+            if (c.inverted) p = static_cast<unsigned char>(255 - p);
+        }
+    return r;
+}
+
+std::string describe(const LocalCase& c, uint32_t seed) {
+    static const char* const names[] = {"faint", "shadow edge", "highlight"};
+    char t[240];
+    std::snprintf(t, sizeof t,
+                  "SEED=%u %s%s, size option %d, %.1f px, %dx%d, dark/light %d/%d, %.1f/%.1f, %.0f deg, %.1f, %.2f",
+                  static_cast<unsigned>(seed), names[static_cast<int>(c.kind)], c.inverted ? " inverted" : "",
+                  c.sizeOption, c.moduleSize, c.width, c.height, c.dark, c.light, c.a, c.b, c.angle, c.soft, c.depth);
+    return t;
+}
+
+const LocalCase kCases[] = {
+    // full-range symbols of 20-23 levels: the grid's line search needs more
+    {16007, Light::Faint, 23, 5.2, 1280, 720, 83, 104, 0, 0, 0, 0, 0},
+    {16010, Light::Faint, 9, 5.0, 640, 480, 110, 132, 0, 0, 0, 0, 0},
+    {16037, Light::Faint, 20, 4.7, 640, 480, 162, 185, 0, 0, 0, 0, 0},
+    {16010, Light::Faint, 9, 5.0, 640, 480, 110, 132, 0, 0, 0, 0, 0, true},  // light on dark
+    // a hard or soft shadow edge near the bullseye
+    {16017, Light::Shadow, 12, 4.1, 640, 480, 30, 220, 1.2, 0, 90, 1.0, 0.58},
+    {16023, Light::Shadow, 20, 6.4, 1280, 720, 30, 220, -0.2, 0, 144, 2.7, 0.51},
+    {16038, Light::Shadow, 2, 3.5, 640, 480, 30, 220, -1.3, 0, 97, 2.7, 0.53},
+    {16059, Light::Shadow, 13, 5.7, 640, 480, 30, 220, 1.5, 0, 135, 0.5, 0.55},
+    // a highlight over part of the bullseye or the mode ring
+    {16006, Light::Highlight, 10, 5.3, 640, 480, 30, 220, -3.1, -4.0, 0, 2.7, 0.82},
+    {16009, Light::Highlight, 7, 8.1, 640, 480, 30, 220, -0.7, -0.8, 0, 4.0, 0.86},
+    {16015, Light::Highlight, 20, 5.5, 1280, 720, 30, 220, 1.8, 0, 0, 2.5, 0.86},
+    {16024, Light::Highlight, 1, 6.9, 640, 480, 30, 220, -0.1, -2.8, 0, 2.9, 0.80},
+    {16033, Light::Highlight, 14, 5.8, 640, 480, 30, 220, 1.9, -2.9, 0, 2.3, 0.85},
+    {16057, Light::Highlight, 10, 8.0, 640, 480, 30, 220, -2.6, 2.0, 0, 2.1, 0.70},
+};
+
+TEST(LocalThresholds, SymbolsReadBackThroughBothEntryPoints) {
+    for (const LocalCase& c : kCases) {
+        const uint32_t seed = c.seed;
+        const Rendered r = render(c, seed);
+        ASSERT_FALSE(r.pixels.empty()) << describe(c, seed);
+        const auto reader = ZELBarcodeReader::ZelBarcodeReader::create();
+        EXPECT_EQ(reader->recognizeRawData(r.pixels, c.width, c.height),
+                  std::vector<unsigned char>(r.payload.begin(), r.payload.end()))
+            << "recognizeRawData: " << describe(c, seed);
+        EXPECT_EQ(reader->recognize(r.pixels, c.width, c.height), r.payload) << "recognize: " << describe(c, seed);
+    }
+}
+
+// The cases above need this pass: of each kind, some that every pass
+// before it misses (else the test above proves nothing about it).
+TEST(LocalThresholds, EarlierPassesMissCasesOfEachKind) {
+    int missed[3] = {0, 0, 0};
+    for (const LocalCase& c : kCases) {
+        const Rendered r = render(c, c.seed);
+        AztecCore::Image::GrayBuf gray(r.pixels, c.width, c.height);
+        AztecCore::Barcode::ImageProcessor ip;
+        ip.setLocalThresholds(false);
+        std::string status;
+        if (ip.readAztecCamera(&gray, status) != 2) ++missed[static_cast<int>(c.kind)];
+    }
+    EXPECT_GT(missed[static_cast<int>(Light::Faint)], 0);
+    EXPECT_GT(missed[static_cast<int>(Light::Shadow)], 0);
+    EXPECT_GT(missed[static_cast<int>(Light::Highlight)], 0);
+}
+
+}  // namespace
