@@ -5,23 +5,17 @@
 // that only the dotted pass reads.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <string>
 #include <vector>
 
-#include "core/barcode/ImageProcessor.h"
-#include "core/image/GrayBuf.h"
-#include "tools/EvalCorpus.h"
+#include "bench/PassBench.h"
 
 namespace {
 
 using AztecCore::Barcode::ImageProcessor;
 using AztecCore::Image::GrayBuf;
 
-struct GrayFrame {
-    int width, height;
-    std::vector<unsigned char> pixels;
-};
+using vorlix_bench::GrayFrame;
 
 constexpr int framesPerCategory = 8;
 
@@ -67,26 +61,8 @@ std::vector<GrayFrame> thermalFrames() {
     return frames;
 }
 
-int readAll(const std::vector<GrayFrame>& frames, bool dotted) {
-    int read = 0;
-    for (const GrayFrame& f : frames) {
-        GrayBuf gray(f.pixels, f.width, f.height);
-        ImageProcessor ip;
-        ip.setDottedPass(dotted);
-        std::string status;
-        read += ip.readAztecCamera(&gray, status) == 2;
-    }
-    return read;
-}
-
 void measure(benchmark::State& state, const std::vector<GrayFrame>& frames, bool dotted) {
-    int read = 0;
-    const auto t0 = std::chrono::steady_clock::now();
-    for (auto _ : state) read = readAll(frames, dotted);
-    const auto t1 = std::chrono::steady_clock::now();
-    state.counters["frame_us"] = std::chrono::duration<double, std::micro>(t1 - t0).count() /
-                                 (static_cast<double>(state.iterations()) * static_cast<double>(frames.size()));
-    state.counters["read"] = read;
+    vorlix_bench::measureReads(state, frames, [dotted](ImageProcessor& ip) { ip.setDottedPass(dotted); });
 }
 
 void BM_emptyMix(benchmark::State& state, int width, bool dotted) {

@@ -4,37 +4,22 @@
 // light passes read (light on dark, a symbol without a quiet zone).
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <string>
 #include <vector>
 
-#include "core/barcode/ImageProcessor.h"
-#include "core/image/GrayBuf.h"
+#include "bench/PassBench.h"
 #include "tests/support/FrameRenderer.h"
 #include "tests/support/ZintSymbol.h"
-#include "tools/EvalCorpus.h"
 
 namespace {
 
 using AztecCore::Barcode::ImageProcessor;
-using AztecCore::Image::GrayBuf;
 
-struct GrayFrame {
-    int width, height;
-    std::vector<unsigned char> pixels;
-};
+using vorlix_bench::GrayFrame;
 
 constexpr int framesPerCategory = 12;
 
 std::vector<GrayFrame> corpusFrames(const char* category) {
-    const vorlix_eval::EvalCorpus corpus(1);
-    const int c = vorlix_eval::EvalCorpus::findCategory(category);
-    std::vector<GrayFrame> frames;
-    for (int i = 0; c >= 0 && i < framesPerCategory; ++i) {
-        vorlix_eval::Frame f = corpus.makeFrame(c, i);
-        frames.push_back({f.width, f.height, std::move(f.pixels)});
-    }
-    return frames;
+    return vorlix_bench::corpusFrames(category, 1, framesPerCategory);
 }
 
 // kind 0: light on dark in a camera frame; 1: the symbol alone, no margin
@@ -56,26 +41,8 @@ GrayFrame lightOnlyFrame(int kind, int width, int height, int size, double modul
     return f;
 }
 
-int readAll(const std::vector<GrayFrame>& frames, bool light) {
-    int read = 0;
-    for (const GrayFrame& f : frames) {
-        GrayBuf gray(f.pixels, f.width, f.height);
-        ImageProcessor ip;
-        ip.setLightPasses(light);
-        std::string status;
-        read += ip.readAztecCamera(&gray, status) == 2;
-    }
-    return read;
-}
-
 void measure(benchmark::State& state, const std::vector<GrayFrame>& frames, bool light) {
-    int read = 0;
-    const auto t0 = std::chrono::steady_clock::now();
-    for (auto _ : state) read = readAll(frames, light);
-    const auto t1 = std::chrono::steady_clock::now();
-    state.counters["frame_us"] = std::chrono::duration<double, std::micro>(t1 - t0).count() /
-                                 (static_cast<double>(state.iterations()) * static_cast<double>(frames.size()));
-    state.counters["read"] = read;
+    vorlix_bench::measureReads(state, frames, [light](ImageProcessor& ip) { ip.setLightPasses(light); });
 }
 
 void BM_empty(benchmark::State& state, const char* category, bool light) {

@@ -5,58 +5,15 @@
 // the earlier passes miss ("read" counts the frames read).
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <string>
-#include <vector>
-
-#include "core/barcode/ImageProcessor.h"
-#include "core/image/GrayBuf.h"
-#include "tools/EvalCorpus.h"
+#include "bench/PassBench.h"
 
 namespace {
 
 using AztecCore::Barcode::ImageProcessor;
-using AztecCore::Image::GrayBuf;
-
-struct GrayFrame {
-    int width, height;
-    std::vector<unsigned char> pixels;
-};
-
-constexpr int framesPerCategory = 12;
-
-std::vector<GrayFrame> corpusFrames(const char* category) {
-    const vorlix_eval::EvalCorpus corpus(1);
-    const int c = vorlix_eval::EvalCorpus::findCategory(category);
-    std::vector<GrayFrame> frames;
-    for (int i = 0; c >= 0 && i < framesPerCategory; ++i) {
-        vorlix_eval::Frame f = corpus.makeFrame(c, i);
-        frames.push_back({f.width, f.height, std::move(f.pixels)});
-    }
-    return frames;
-}
-
-int readAll(const std::vector<GrayFrame>& frames, bool on) {
-    int read = 0;
-    for (const GrayFrame& f : frames) {
-        GrayBuf gray(f.pixels, f.width, f.height);
-        ImageProcessor ip;
-        ip.setLocalThresholds(on);
-        std::string status;
-        read += ip.readAztecCamera(&gray, status) == 2;
-    }
-    return read;
-}
 
 void BM_frames(benchmark::State& state, const char* category, bool on) {
-    const std::vector<GrayFrame> frames = corpusFrames(category);
-    int read = 0;
-    const auto t0 = std::chrono::steady_clock::now();
-    for (auto _ : state) read = readAll(frames, on);
-    const auto t1 = std::chrono::steady_clock::now();
-    state.counters["frame_us"] = std::chrono::duration<double, std::micro>(t1 - t0).count() /
-                                 (static_cast<double>(state.iterations()) * static_cast<double>(frames.size()));
-    state.counters["read"] = read;
+    vorlix_bench::measureReads(state, vorlix_bench::corpusFrames(category, 1, 12),
+                               [on](ImageProcessor& ip) { ip.setLocalThresholds(on); });
 }
 
 #define FRAMES(name, category)                                                                   \

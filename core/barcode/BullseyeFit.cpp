@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/image/BilinearSample.h"
+
 namespace AztecCore {
 namespace Barcode {
 namespace {
@@ -24,15 +26,7 @@ constexpr int maxSweeps = 8;
 
 // Bilinear gray level; points outside the frame take the nearest border pixel.
 double bilinear(const Image::GrayBuf& gray, double x, double y) {
-    const int W = gray.getWidth(), H = gray.getHeight();
-    if (!std::isfinite(x) || !std::isfinite(y)) return 255.0;
-    const double fx = std::clamp(x - 0.5, 0.0, W - 1.0), fy = std::clamp(y - 0.5, 0.0, H - 1.0);
-    const int x0 = static_cast<int>(fx), y0 = static_cast<int>(fy);
-    const int x1 = std::min(x0 + 1, W - 1), y1 = std::min(y0 + 1, H - 1);
-    const double wx = fx - x0, wy = fy - y0;
-    const double top = (1 - wx) * gray.get(x0, y0) + wx * gray.get(x1, y0);
-    const double bottom = (1 - wx) * gray.get(x0, y1) + wx * gray.get(x1, y1);
-    return (1 - wy) * top + wy * bottom;
+    return Image::bilinearSample(gray, gray.getWidth(), gray.getHeight(), x, y);
 }
 
 BullseyeMapping square(PointF centre, double modulePx, double angle) {
