@@ -34,18 +34,18 @@ bool validPoint(const PointF& p) { return std::isfinite(p.x) && std::isfinite(p.
 // The grid under `corners`, decided against the neighbourhood and then
 // against the blur model.
 std::unique_ptr<std::vector<unsigned char>> readUnder(const Image::GrayBuf& gray, const BarCode& record,
-                                                      const SymbolCorners& corners) {
+                                                      const SymbolCorners& corners, DecodeBudget* budget) {
     const ModuleSamples samples = sampleModules(gray, record.SS(), corners);
     const std::vector<std::vector<bool>> plain = decideModules(samples);
-    if (auto bytes = readGridVerified(record, plain)) return bytes;
-    return readGridVerified(record, deblurModules(samples, plain));
+    if (auto bytes = readGridVerified(record, plain, budget)) return bytes;
+    return readGridVerified(record, deblurModules(samples, plain), budget);
 }
 
 // The bullseye mapping extrapolated to the symbol's corners is off by
 // modules on large symbols: full-range ones follow their reference grid,
 // small ones take the refit of the whole symbol.
 std::unique_ptr<std::vector<unsigned char>> readModulesOf(const Image::GrayBuf& gray, const BarCode& record,
-                                                          const BullseyeMapping& fit) {
+                                                          const BullseyeMapping& fit, DecodeBudget* budget) {
     const int SS = record.SS();
     const double R = SS / 2;
     SymbolCorners corners;
@@ -53,9 +53,9 @@ std::unique_ptr<std::vector<unsigned char>> readModulesOf(const Image::GrayBuf& 
     for (int k = 0; k < 4; ++k) corners.p[k] = fit.at(sx[k] * R, sy[k] * R);
     SymbolCorners fitted;
     if (record.subtype == AztecFullrange && fitToReferenceGrid(gray, SS, corners, fitted))
-        if (auto bytes = readUnder(gray, record, fitted)) return bytes;
+        if (auto bytes = readUnder(gray, record, fitted, budget)) return bytes;
     if (SS > maxRefitSide || !refitCorners(gray, SS, record.subtype == AztecCompact, corners, fitted)) return nullptr;
-    return readUnder(gray, record, fitted);
+    return readUnder(gray, record, fitted, budget);
 }
 
 // The mode message with its modules decided against the blur model, over
@@ -85,7 +85,8 @@ bool readRingDeblurred(const Image::GrayBuf& gray, BarCode& symbol, const Bullse
 
 }  // namespace
 
-std::unique_ptr<std::vector<unsigned char>> readBlurredSymbol(BarCodeReader& engine, BarCode& record) {
+std::unique_ptr<std::vector<unsigned char>> readBlurredSymbol(BarCodeReader& engine, BarCode& record,
+                                                              DecodeBudget* budget) {
     if (!engine.gray || !engine.gray->isValid()) return nullptr;
     const Image::GrayBuf& gray = *engine.gray;
     BarCode trial;
@@ -110,8 +111,9 @@ std::unique_ptr<std::vector<unsigned char>> readBlurredSymbol(BarCodeReader& eng
         symbol.sampleOffset = 0;
         engine.calcBullsEyeBB(&symbol);
         if (!engine.readBullsEyeData(&symbol, 1.0) && !readRingDeblurred(gray, symbol, fit)) continue;
-        std::unique_ptr<std::vector<unsigned char>> bytes(readModulesVerified(engine, &symbol));
-        if (!bytes) bytes = readModulesOf(gray, symbol, fit);
+        if (budget && !budget->allows(symbol)) continue;
+        std::unique_ptr<std::vector<unsigned char>> bytes(readModulesVerified(engine, &symbol, nullptr, nullptr, budget));
+        if (!bytes) bytes = readModulesOf(gray, symbol, fit, budget);
         if (bytes) {
             record = symbol;
             return bytes;

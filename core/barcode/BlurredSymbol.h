@@ -12,13 +12,16 @@
 
 #include "core/barcode/BarCode.h"
 #include "core/barcode/BarCodeReader.h"
+#include "core/barcode/DecodeBudget.h"
 
 namespace AztecCore {
 namespace Barcode {
 
 // New bytes or null; on success `record` describes the symbol. The engine
 // lends its frame and scratch.
-std::unique_ptr<std::vector<unsigned char>> readBlurredSymbol(BarCodeReader& engine, BarCode& record);
+// With `budget` (borrowed), data reads spend from the frame's budget.
+std::unique_ptr<std::vector<unsigned char>> readBlurredSymbol(BarCodeReader& engine, BarCode& record,
+                                                              DecodeBudget* budget = nullptr);
 
 }  // namespace Barcode
 }  // namespace AztecCore

@@ -34,7 +34,7 @@ void searchCrop(BarCodeReader& engine, BarCode* record, Image::GrayBuf& crop, co
 
 }  // namespace
 
-std::unique_ptr<std::vector<unsigned char>> readCropVerified(Image::GrayBuf& crop, BarCode& out) {
+std::unique_ptr<std::vector<unsigned char>> readCropVerified(Image::GrayBuf& crop, BarCode& out, DecodeBudget* budget) {
     BarCodeReader engine;
     engine.borrowGray(&crop);
     CandidateList candidates(engine.findBarcodeSimple());
@@ -45,7 +45,7 @@ std::unique_ptr<std::vector<unsigned char>> readCropVerified(Image::GrayBuf& cro
     const auto readData = [&] {
         if (record->subtype != AztecCompact)
             record->gridStart = fullRangeReads++ % 2 == 0 ? GridStart::DiagonalNodes : GridStart::AxisNodes;
-        bytes.reset(readModulesVerified(engine, record));
+        bytes.reset(readModulesVerified(engine, record, nullptr, nullptr, budget));
     };
     const AttemptAccept accept = [&] {
         readData();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/barcode/BarCode.h"
+#include "core/barcode/DecodeBudget.h"
 #include "core/image/GrayBuf.h"
 
 namespace AztecCore {
@@ -16,7 +17,8 @@ namespace Barcode {
 // `crop` is borrowed and read in place (its row selection is used). New
 // message bytes, or null; on success `out` describes the symbol in crop
 // coordinates.
-std::unique_ptr<std::vector<unsigned char>> readCropVerified(Image::GrayBuf& crop, BarCode& out);
+std::unique_ptr<std::vector<unsigned char>> readCropVerified(Image::GrayBuf& crop, BarCode& out,
+                                                             DecodeBudget* budget = nullptr);
 
 // Whether the attempts at the crop's centre whose windows reach a sixth of
 // the crop's side from it read a mode message (no data is read): a cheap

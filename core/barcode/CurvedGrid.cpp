@@ -303,8 +303,8 @@ bool fitNodes(BarCodeReader& engine, const BarCode& record, int axis, NodeMappin
 }
 
 std::unique_ptr<std::vector<unsigned char>> readUnder(const Image::GrayBuf& gray, const BarCode& record,
-                                                      const NodeMapping& m) {
-    return readGridVerified(record, decideModules(sampleSymbol(gray, record.SS(), m)));
+                                                      const NodeMapping& m, DecodeBudget* budget) {
+    return readGridVerified(record, decideModules(sampleSymbol(gray, record.SS(), m)), budget);
 }
 
 }  // namespace
@@ -321,17 +321,20 @@ PointF CurvedMapping::map(double x, double y) const {
     return p;
 }
 
-std::unique_ptr<std::vector<unsigned char>> readCurvedData(BarCodeReader& engine, const BarCode& record) {
+std::unique_ptr<std::vector<unsigned char>> readCurvedData(BarCodeReader& engine, const BarCode& record,
+                                                           DecodeBudget* budget) {
     if (!engine.gray || !engine.gray->isValid()) return nullptr;
     if (record.subtype != AztecCompact && record.subtype != AztecFullrange) return nullptr;
     const int SS = record.SS();
     if (SS < 11 || SS > maxSymbolSide) return nullptr;
+    // the fits cost more than a read; none is worth making without one
+    if (budget && !budget->allows(record)) return nullptr;
     const Image::GrayBuf& gray = *engine.gray;
     if (record.subtype == AztecFullrange && record.refLines() / 2 >= 1) {
         for (int axis = 0; axis < 2; ++axis) {
             NodeMapping m;
             if (!fitNodes(engine, record, axis, m)) continue;
-            if (auto bytes = readUnder(gray, record, m)) return bytes;
+            if (auto bytes = readUnder(gray, record, m, budget)) return bytes;
         }
     }
     if (SS > maxSideWithoutNodes) return nullptr;
@@ -344,7 +347,7 @@ std::unique_ptr<std::vector<unsigned char>> readCurvedData(BarCodeReader& engine
         for (const Fit& f : fits) {
             NodeMapping m;
             m.curve = f.curve;
-            if (auto bytes = readUnder(gray, record, m)) return bytes;
+            if (auto bytes = readUnder(gray, record, m, budget)) return bytes;
         }
     }
     return nullptr;

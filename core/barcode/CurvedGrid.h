@@ -13,6 +13,7 @@
 
 #include "core/barcode/BarCode.h"
 #include "core/barcode/BarCodeReader.h"
+#include "core/barcode/DecodeBudget.h"
 #include "core/math/PointF.h"
 #include "core/math/Transformation.h"
 
@@ -34,7 +35,9 @@ struct CurvedMapping {
 // accepted through the verification margin. The engine holds the frame; its
 // sampling scratch is overwritten. New bytes or null; `record` is left as
 // it was.
-std::unique_ptr<std::vector<unsigned char>> readCurvedData(BarCodeReader& engine, const BarCode& record);
+// With `budget` (borrowed), data reads spend from the frame's budget.
+std::unique_ptr<std::vector<unsigned char>> readCurvedData(BarCodeReader& engine, const BarCode& record,
+                                                           DecodeBudget* budget = nullptr);
 
 }  // namespace Barcode
 }  // namespace AztecCore

@@ -143,7 +143,7 @@ bool readRingUpright(BarCodeReader& engine, BarCode& record) {
 // verification margin: both grid starts, then the parallelogram mapping,
 // then the mapping refitted to the whole symbol.
 std::unique_ptr<std::vector<unsigned char>> readData(BarCodeReader& engine, const Image::GrayBuf& crop,
-                                                     const BarCode& found, BarCode& record) {
+                                                     const BarCode& found, BarCode& record, DecodeBudget* budget) {
     std::unique_ptr<std::vector<unsigned char>> bytes;
     BarCode measured;
     bool haveNodes = false;
@@ -152,7 +152,7 @@ std::unique_ptr<std::vector<unsigned char>> readData(BarCodeReader& engine, cons
             record = found;
             if (parallelogram) engine.setParallelogramTransform(&record);
             record.gridStart = start;
-            bytes.reset(readModulesVerified(engine, &record));
+            bytes.reset(readModulesVerified(engine, &record, nullptr, nullptr, budget));
             if (bytes) return bytes;
             if (!haveNodes) {
                 measured = record;
@@ -162,7 +162,7 @@ std::unique_ptr<std::vector<unsigned char>> readData(BarCodeReader& engine, cons
         }
     }
     record = measured;
-    bytes = readRefittedData(crop, record);
+    bytes = readRefittedData(crop, record, budget);
     return bytes;
 }
 
@@ -200,7 +200,8 @@ void moveBy(BarCode& record, double dx, double dy) {
 
 }  // namespace
 
-DottedReading DottedPasses::readAt(const Image::GrayBuf& frame, PointF centre, double moduleGuess) {
+DottedReading DottedPasses::readAt(const Image::GrayBuf& frame, PointF centre, double moduleGuess,
+                                   DecodeBudget* budget) {
     DottedReading reading;
     if (!frame.isValid() || !(moduleGuess >= minModule && moduleGuess <= maxModule) || !std::isfinite(centre.x) ||
         !std::isfinite(centre.y) || centre.x < 0 || centre.y < 0 || centre.x >= frame.getWidth() ||
@@ -243,7 +244,7 @@ DottedReading DottedPasses::readAt(const Image::GrayBuf& frame, PointF centre, d
             }
             // the same pixels around the bullseye: the same ring
             if (!readRing(engine, wide, kind, way, found)) continue;
-            reading.bytes = readData(engine, *crop, found, reading.record);
+            reading.bytes = readData(engine, *crop, found, reading.record, budget);
             if (reading.bytes) {
                 moveBy(reading.record, left, top);
                 return reading;
@@ -255,7 +256,7 @@ DottedReading DottedPasses::readAt(const Image::GrayBuf& frame, PointF centre, d
     return reading;
 }
 
-DottedReading DottedPasses::read(const Image::GrayBuf& frame) {
+DottedReading DottedPasses::read(const Image::GrayBuf& frame, DecodeBudget* budget) {
     DottedReading reading;
     if (!frame.isValid()) return reading;
     // Dotted bullseyes in a smoothed window around the frame centre, where
@@ -281,7 +282,7 @@ DottedReading DottedPasses::read(const Image::GrayBuf& frame) {
         if (seen) continue;
         if (tried++ >= maxCandidates) break;
         done.push_back(s);
-        reading = readAt(frame, s.centre, s.module);
+        reading = readAt(frame, s.centre, s.module, budget);
         if (reading.bytes) return reading;
     }
     return reading;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/barcode/BarCode.h"
+#include "core/barcode/DecodeBudget.h"
 #include "core/image/GrayBuf.h"
 #include "core/math/PointF.h"
 
@@ -32,10 +33,12 @@ struct DottedReading {
 class DottedPasses {
 public:
     // The pass: at most a few candidates, likeliest first. `frame` is borrowed.
-    static DottedReading read(const Image::GrayBuf& frame);
+    // With `budget` (borrowed), data reads spend from the frame's budget.
+    static DottedReading read(const Image::GrayBuf& frame, DecodeBudget* budget = nullptr);
     // One candidate: a bullseye near `centre` (within about 1.5 modules)
     // with modules of about `moduleGuess` px.
-    static DottedReading readAt(const Image::GrayBuf& frame, Math::PointF centre, double moduleGuess);
+    static DottedReading readAt(const Image::GrayBuf& frame, Math::PointF centre, double moduleGuess,
+                                DecodeBudget* budget = nullptr);
 };
 
 }  // namespace Barcode

@@ -26,27 +26,34 @@ std::unique_ptr<std::vector<unsigned char>> readDataVerified(BarCodeReader& engi
 }  // namespace
 
 std::unique_ptr<std::vector<unsigned char>> readGridVerified(const BarCode& record,
-                                                             const std::vector<std::vector<bool>>& grid) {
+                                                             const std::vector<std::vector<bool>>& grid,
+                                                             DecodeBudget* budget) {
     if (static_cast<int>(grid.size()) != record.SS()) return nullptr;
+    if (budget && !budget->allows(record)) return nullptr;
     std::vector<std::vector<bool>> columns = grid;
     std::vector<std::vector<bool>*> view;
     for (auto& column : columns) view.push_back(&column);
     BarCode symbol = record;
     DataReadReport report;
     std::unique_ptr<std::vector<unsigned char>> bytes(AztecDecoder::readModules(&symbol, &view, report));
-    if (!bytes || !passesVerificationMargin(report)) return nullptr;
+    if (!bytes || !passesVerificationMargin(report)) {
+        if (budget) budget->spend(record);
+        return nullptr;
+    }
     return bytes;
 }
 
-std::unique_ptr<std::vector<unsigned char>> readRefittedData(const Image::GrayBuf& gray, const BarCode& record) {
+std::unique_ptr<std::vector<unsigned char>> readRefittedData(const Image::GrayBuf& gray, const BarCode& record,
+                                                             DecodeBudget* budget) {
     if (record.subtype != AztecCompact && record.subtype != AztecFullrange) return nullptr;
     // the refit's cost grows with the module count; the largest symbols
     // measure their grid on the reference lines anyway
     if (record.SS() > maxRefitSide) return nullptr;
+    if (budget && !budget->allows(record)) return nullptr;
     SymbolCorners start, refit;
     if (!cornersFromGridNodes(record, start)) return nullptr;
     if (!refitCorners(gray, record.SS(), record.subtype == AztecCompact, start, refit)) return nullptr;
-    return readGridVerified(record, decideModules(sampleModules(gray, record.SS(), refit)));
+    return readGridVerified(record, decideModules(sampleModules(gray, record.SS(), refit)), budget);
 }
 
 std::unique_ptr<std::vector<unsigned char>> readAnywhere(BarCodeReader& engine, BarCode& record,

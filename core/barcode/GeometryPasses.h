@@ -8,6 +8,7 @@
 
 #include "core/barcode/BarCode.h"
 #include "core/barcode/BarCodeReader.h"
+#include "core/barcode/DecodeBudget.h"
 #include "core/image/GrayBuf.h"
 
 namespace AztecCore {
@@ -17,7 +18,8 @@ namespace Barcode {
 // nodes an earlier data read measured), sampled under the mapping refitted
 // to the whole symbol (symbols of up to 67 modules a side). New bytes or
 // null; `record` is left as it was.
-std::unique_ptr<std::vector<unsigned char>> readRefittedData(const Image::GrayBuf& gray, const BarCode& record);
+std::unique_ptr<std::vector<unsigned char>> readRefittedData(const Image::GrayBuf& gray, const BarCode& record,
+                                                             DecodeBudget* budget = nullptr);
 
 // Anywhere in the frame: at each bullseye-like ring structure away from the
 // frame centre (which the earlier passes searched), likeliest first and at
@@ -30,8 +32,10 @@ std::unique_ptr<std::vector<unsigned char>> readAnywhere(BarCodeReader& engine, 
 // when the symbol has two check codewords or more and the correction left
 // at least two of them unused; the corrected-codeword count of the status
 // text is then the one of this read.
+// With `budget` (borrowed), as readModulesVerified takes it.
 std::unique_ptr<std::vector<unsigned char>> readGridVerified(const BarCode& record,
-                                                             const std::vector<std::vector<bool>>& grid);
+                                                             const std::vector<std::vector<bool>>& grid,
+                                                             DecodeBudget* budget = nullptr);
 
 }  // namespace Barcode
 }  // namespace AztecCore

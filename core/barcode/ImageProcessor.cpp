@@ -9,6 +9,7 @@
 #include "core/barcode/CandidateList.h"
 #include "core/barcode/CentreMemo.h"
 #include "core/barcode/CurvedGrid.h"
+#include "core/barcode/DecodeBudget.h"
 #include "core/barcode/DottedPasses.h"
 #include "core/barcode/GeometryPasses.h"
 #include "core/barcode/LightPasses.h"
@@ -151,10 +152,12 @@ int ImageProcessor::readAztecCamera(Image::GrayBuf* image, std::string& status) 
             found = true;
         }
     }
+    // each pass below has a budget of its own for data reads that fail
+    DecodeBudget refitReads, dottedReads, blurredReads, curvedReads, localReads;
     if (!bytes && secondPass && engine->gray) {
         // geometry passes: the mapping refitted to a symbol whose mode message
         // read but not its data, then symbols away from the frame centre
-        if (found) bytes = readRefittedData(*engine->gray, *record);
+        if (found) bytes = readRefittedData(*engine->gray, *record, &refitReads);
         BarCode elsewhere;
         if (!bytes && (bytes = readAnywhere(*engine, elsewhere, &centres))) {
             *record = elsewhere;
@@ -163,7 +166,7 @@ int ImageProcessor::readAztecCamera(Image::GrayBuf* image, std::string& status) 
     }
     if (!bytes && secondPass && dottedPass && record && engine->gray) {
         // symbols printed as dots, on a smoothed crop of their own
-        DottedReading dotted = DottedPasses::read(*engine->gray);
+        DottedReading dotted = DottedPasses::read(*engine->gray, &dottedReads);
         if (dotted.bytes) {
             *record = dotted.record;
             bytes = std::move(dotted.bytes);
@@ -171,16 +174,16 @@ int ImageProcessor::readAztecCamera(Image::GrayBuf* image, std::string& status) 
         }
     }
     BarCode blurred;
-    if (!bytes && secondPass && record && engine->gray && (bytes = readBlurredSymbol(*engine, blurred))) {
+    if (!bytes && secondPass && record && engine->gray && (bytes = readBlurredSymbol(*engine, blurred, &blurredReads))) {
         // blurred symbols near the frame centre, the bullseye fitted on gray levels
         *record = blurred;
         found = true;
     }
     // a symbol on a curved surface: its mode message read, its data did not
-    if (!bytes && secondPass && found && record && engine->gray) bytes = readCurvedData(*engine, *record);
+    if (!bytes && secondPass && found && record && engine->gray) bytes = readCurvedData(*engine, *record, &curvedReads);
     if (!bytes && secondPass && lightPasses && localThresholds && engine->gray) {
         // light that changes across the symbol, or little contrast
-        LightReading local = LocalThresholdPasses::read(*engine->gray, bullseyeEvidence());
+        LightReading local = LocalThresholdPasses::read(*engine->gray, bullseyeEvidence(), &localReads);
         if (local.bytes) {
             *record = local.record;
             bytes = std::move(local.bytes);

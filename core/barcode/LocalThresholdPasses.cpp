@@ -79,7 +79,8 @@ LightReading LocalThresholdPasses::read(const Image::GrayBuf& frame) {
     return read(frame, BullseyeEvidence::find(frame, LightPasses::maxCandidates()));
 }
 
-LightReading LocalThresholdPasses::read(const Image::GrayBuf& frame, const std::vector<BullseyeCandidate>& evidence) {
+LightReading LocalThresholdPasses::read(const Image::GrayBuf& frame, const std::vector<BullseyeCandidate>& evidence,
+                                        DecodeBudget* budget) {
     LightReading reading;
     if (!frame.isValid()) return reading;
     std::vector<BullseyeCandidate> tried;
@@ -91,7 +92,7 @@ LightReading LocalThresholdPasses::read(const Image::GrayBuf& frame, const std::
         // whole symbol; even light first, as most frames have it
         for (const LocalLight light : {LocalLight::Linear, LocalLight::Highlight}) {
             if (!ringReadsInCrop(*flatCrop(frame, c, true, light))) continue;
-            reading.bytes = readCropVerified(*flatCrop(frame, c, false, light), reading.record);
+            reading.bytes = readCropVerified(*flatCrop(frame, c, false, light), reading.record, budget);
             break;
         }
         if (!reading.bytes) return false;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/barcode/BullseyeEvidence.h"
+#include "core/barcode/DecodeBudget.h"
 #include "core/barcode/LightPasses.h"
 #include "core/image/GrayBuf.h"
 
@@ -24,7 +25,9 @@ public:
     // coordinates of the pass's crop.
     static LightReading read(const Image::GrayBuf& frame);
     // The same from the bullseye evidence of that frame, found beforehand.
-    static LightReading read(const Image::GrayBuf& frame, const std::vector<BullseyeCandidate>& evidence);
+    // With `budget` (borrowed), data reads spend from the frame's budget.
+    static LightReading read(const Image::GrayBuf& frame, const std::vector<BullseyeCandidate>& evidence,
+                             DecodeBudget* budget = nullptr);
 };
 
 }  // namespace Barcode

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "core/barcode/BarCodeReader.h"
+#include "core/barcode/DecodeBudget.h"
 
 namespace AztecCore {
 namespace Barcode {
@@ -38,11 +39,18 @@ bool passesVerificationMargin(const DataReadReport& report) {
 }
 
 std::vector<unsigned char>* readModulesVerified(BarCodeReader& engine, BarCode* record, DataReadReport* report,
-                                                FailedDataReads* failed) {
+                                                FailedDataReads* failed, DecodeBudget* budget) {
     DataReadReport local;
+    if (budget && !budget->allows(*record)) {
+        if (report) *report = local;
+        return nullptr;
+    }
     std::unique_ptr<std::vector<unsigned char>> bytes(engine.readModules(record, local, failed));
     if (report) *report = local;
-    if (!bytes || !passesVerificationMargin(local)) return nullptr;
+    if (!bytes || !passesVerificationMargin(local)) {
+        if (budget) budget->spend(*record);
+        return nullptr;
+    }
     return bytes.release();
 }
 

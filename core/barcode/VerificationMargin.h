@@ -31,6 +31,7 @@ namespace AztecCore {
 namespace Barcode {
 
 class BarCodeReader;
+class DecodeBudget;
 class FailedDataReads;
 
 // What one data read of a symbol showed besides its bytes.
@@ -61,9 +62,12 @@ bool passesVerificationMargin(const DataReadReport& report);
 // the new message bytes (caller deletes) only when the read passes the
 // rule; nullptr otherwise. `report`, when given, receives what the read
 // showed (all zero and not well formed when nothing decoded).
-// With `failed` (borrowed), as BarCodeReader::readModules takes it.
+// With `failed` (borrowed), as BarCodeReader::readModules takes it. With
+// `budget` (borrowed), nothing is read once the frame's budget for failed
+// reads is spent, and a read that is not accepted spends from it.
 std::vector<unsigned char>* readModulesVerified(BarCodeReader& engine, BarCode* record,
-                                                DataReadReport* report = nullptr, FailedDataReads* failed = nullptr);
+                                                DataReadReport* report = nullptr, FailedDataReads* failed = nullptr,
+                                                DecodeBudget* budget = nullptr);
 
 }  // namespace Barcode
 }  // namespace AztecCore
