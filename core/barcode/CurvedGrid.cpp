@@ -85,22 +85,6 @@ ModuleSamples sampleSymbol(const Image::GrayBuf& gray, int SS, const NodeMapping
     return sampleWindow(gray, SS, m, SS / 2);
 }
 
-// How sharply the samples stand out from their 3 x 3 neighbourhoods: largest
-// when every sample sits on a module centre.
-double sharpness(const ModuleSamples& s) {
-    const int n = static_cast<int>(s.size());
-    double score = 0;
-    for (int x = 1; x + 1 < n; ++x)
-        for (int y = 1; y + 1 < n; ++y) {
-            double mean = 0;
-            for (int dx = -1; dx <= 1; ++dx)
-                for (int dy = -1; dy <= 1; ++dy) mean += s[static_cast<size_t>(x + dx)][static_cast<size_t>(y + dy)];
-            const double d = s[static_cast<size_t>(x)][static_cast<size_t>(y)] - mean / 9;
-            score += d * d;
-        }
-    return score;
-}
-
 CurvedMapping withCurve(int axis, double curvature) {
     CurvedMapping m;
     m.axis = axis;
@@ -154,7 +138,7 @@ std::vector<Fit> fitToModules(const Image::GrayBuf& gray, const BarCode& record,
             if (!planeThroughCorners(corners, r, m)) return;
             NodeMapping nm;
             nm.curve = m;
-            const double score = sharpness(sampleSymbol(gray, SS, nm));
+            const double score = moduleSharpness(sampleSymbol(gray, SS, nm));
             if (score > best.score) {
                 best.score = score;
                 best.curve = m;
@@ -290,7 +274,7 @@ bool fitNodes(BarCodeReader& engine, const BarCode& record, int axis, NodeMappin
             double residual = 0;
             if (!fitAffinePlane(modules, images, n.curve, residual)) continue;
             withDeviations(n, 1);
-            const double score = sharpness(sampleWindow(*engine.gray, record.SS(), n, 2 * cellModules));
+            const double score = moduleSharpness(sampleWindow(*engine.gray, record.SS(), n, 2 * cellModules));
             if (score > bestScore) {
                 bestScore = score;
                 m = n;

@@ -46,22 +46,6 @@ struct Cells {
 // outside the frame take the nearest border pixel.
 double bilinear(const Cells& gray, double x, double y) { return Image::bilinearSample(gray, gray.W, gray.H, x, y); }
 
-// How sharply the samples stand out from their 3 x 3 neighbourhoods: largest
-// when every sample sits on a module centre.
-double sharpness(const ModuleSamples& s) {
-    const int n = static_cast<int>(s.size());
-    double score = 0;
-    for (int x = 1; x + 1 < n; ++x)
-        for (int y = 1; y + 1 < n; ++y) {
-            double mean = 0;
-            for (int dx = -1; dx <= 1; ++dx)
-                for (int dy = -1; dy <= 1; ++dy) mean += s[static_cast<size_t>(x + dx)][static_cast<size_t>(y + dy)];
-            const double d = s[static_cast<size_t>(x)][static_cast<size_t>(y)] - mean / 9;
-            score += d * d;
-        }
-    return score;
-}
-
 }  // namespace
 
 bool cornersFromGridNodes(const BarCode& record, SymbolCorners& corners) {
@@ -148,33 +132,9 @@ double fitScore(const Image::GrayBuf& gray, int SS, const SymbolCorners& corners
             const bool dark = std::max(std::abs(x - c), std::abs(y - c)) % 2 == 0;
             wrong += (s[static_cast<size_t>(x)][static_cast<size_t>(y)] < mid) != dark;
         }
-    return sharpness(s) - wrong * (hi - lo) * (hi - lo);
+    return moduleSharpness(s) - wrong * (hi - lo) * (hi - lo);
 }
 
-// Move `move` of the corner search by `step` pixels: 0, 1 shift in x, y;
-// 2 scale and 3 turn about the centre (the corners move `step`); 4..11 one
-// corner's x or y.
-SymbolCorners moved1(const SymbolCorners& c, int move, double step, double halfDiagonal) {
-    SymbolCorners t = c;
-    double cx = 0, cy = 0;
-    for (const PointF& p : c.p) {
-        cx += p.x / 4;
-        cy += p.y / 4;
-    }
-    const double f = step / halfDiagonal;
-    for (PointF& p : t.p) {
-        const double dx = p.x - cx, dy = p.y - cy;
-        switch (move) {
-            case 0: p.x += step; break;
-            case 1: p.y += step; break;
-            case 2: p.x = cx + dx * (1 + f), p.y = cy + dy * (1 + f); break;
-            case 3: p.x = cx + dx - dy * f, p.y = cy + dy + dx * f; break;
-            default: break;
-        }
-    }
-    if (move >= 4) (move % 2 == 0 ? t.p[(move - 4) / 2].x : t.p[(move - 4) / 2].y) += step;
-    return t;
-}
 
 }  // namespace
 
@@ -204,8 +164,8 @@ bool refitCorners(const Image::GrayBuf& gray, int SS, bool compact, const Symbol
         for (int i = -shiftSteps; i <= shiftSteps; ++i)
             for (int j = -shiftSteps; j <= shiftSteps; ++j) {
                 if (i == 0 && j == 0) continue;
-                SymbolCorners trial = moved1(centre, 0, i * shiftStepModules * modulePx, halfDiagonal);
-                trial = moved1(trial, 1, j * shiftStepModules * modulePx, halfDiagonal);
+                SymbolCorners trial = movedCorners(centre, 0, i * shiftStepModules * modulePx, halfDiagonal);
+                trial = movedCorners(trial, 1, j * shiftStepModules * modulePx, halfDiagonal);
                 const double score = fitScore(gray, SS, trial, bullseyeRadius, near);
                 if (score > bestScore) {
                     bestScore = score;
@@ -218,7 +178,7 @@ bool refitCorners(const Image::GrayBuf& gray, int SS, bool compact, const Symbol
         const SymbolCorners centre = best;
         for (int k = -scaleSteps; k <= scaleSteps; ++k) {
             if (k == 0) continue;
-            const SymbolCorners trial = moved1(centre, 2, k * scaleStep * halfDiagonal, halfDiagonal);
+            const SymbolCorners trial = movedCorners(centre, 2, k * scaleStep * halfDiagonal, halfDiagonal);
             const double score = fitScore(gray, SS, trial, bullseyeRadius, SS);
             if (score > bestScore) {
                 bestScore = score;
@@ -233,7 +193,7 @@ bool refitCorners(const Image::GrayBuf& gray, int SS, bool compact, const Symbol
             // the whole symbol first (shift, scale, turn), then each corner alone
             for (int move = 0; move < 12; ++move)
                 for (const double dir : {1.0, -1.0}) {
-                    const SymbolCorners trial = moved1(best, move, dir * step, halfDiagonal);
+                    const SymbolCorners trial = movedCorners(best, move, dir * step, halfDiagonal);
                     const double score = fitScore(gray, SS, trial, bullseyeRadius, SS);
                     if (score > bestScore) {
                         bestScore = score;
@@ -272,6 +232,47 @@ std::vector<std::vector<bool>> decideModules(const ModuleSamples& s) {
             dark[static_cast<size_t>(x)][static_cast<size_t>(y)] = s[static_cast<size_t>(x)][static_cast<size_t>(y)] < mid;
         }
     return dark;
+}
+
+// How sharply the samples stand out from their 3 x 3 neighbourhoods: largest
+// when every sample sits on a module centre.
+double moduleSharpness(const ModuleSamples& s) {
+    const int n = static_cast<int>(s.size());
+    double score = 0;
+    for (int x = 1; x + 1 < n; ++x)
+        for (int y = 1; y + 1 < n; ++y) {
+            double mean = 0;
+            for (int dx = -1; dx <= 1; ++dx)
+                for (int dy = -1; dy <= 1; ++dy) mean += s[static_cast<size_t>(x + dx)][static_cast<size_t>(y + dy)];
+            const double d = s[static_cast<size_t>(x)][static_cast<size_t>(y)] - mean / 9;
+            score += d * d;
+        }
+    return score;
+}
+
+// Move `move` of the corner search by `step` pixels: 0, 1 shift in x, y;
+// 2 scale and 3 turn about the centre (the corners move `step`); 4..11 one
+// corner's x or y.
+SymbolCorners movedCorners(const SymbolCorners& c, int move, double step, double halfDiagonal) {
+    SymbolCorners t = c;
+    double cx = 0, cy = 0;
+    for (const PointF& p : c.p) {
+        cx += p.x / 4;
+        cy += p.y / 4;
+    }
+    const double f = step / halfDiagonal;
+    for (PointF& p : t.p) {
+        const double dx = p.x - cx, dy = p.y - cy;
+        switch (move) {
+            case 0: p.x += step; break;
+            case 1: p.y += step; break;
+            case 2: p.x = cx + dx * (1 + f), p.y = cy + dy * (1 + f); break;
+            case 3: p.x = cx + dx - dy * f, p.y = cy + dy + dx * f; break;
+            default: break;
+        }
+    }
+    if (move >= 4) (move % 2 == 0 ? t.p[(move - 4) / 2].x : t.p[(move - 4) / 2].y) += step;
+    return t;
 }
 
 }  // namespace Barcode

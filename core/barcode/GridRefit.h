@@ -48,5 +48,15 @@ ModuleSamples sampleModules(const Image::GrayBuf& gray, int SS, const SymbolCorn
 // one colour only). grid[x][y], true for dark.
 std::vector<std::vector<bool>> decideModules(const ModuleSamples& samples);
 
+// How sharply the samples stand out from their 3 x 3 neighbourhoods: largest
+// when every sample sits on a module centre.
+double moduleSharpness(const ModuleSamples& samples);
+
+// One step of a corner search: `move` 0, 1 shifts by `step` pixels in x, y;
+// 2 scales and 3 turns about the centre so that the corners move `step`
+// (`halfDiagonal` is the corners' distance from the centre); 4..11 moves
+// one corner's x or y.
+SymbolCorners movedCorners(const SymbolCorners& corners, int move, double step, double halfDiagonal);
+
 }  // namespace Barcode
 }  // namespace AztecCore

@@ -76,27 +76,6 @@ double score(const Image::GrayBuf& gray, int SS, const SymbolCorners& c, const s
     return (cross / n - meanS * meanT) / std::sqrt(varS * varT);
 }
 
-// Move `move` by `step` pixels: 0, 1 shift; 2 scale, 3 turn about the
-// centre; 4..11 one corner's x or y.
-SymbolCorners moved(const SymbolCorners& c, int move, double step, double halfDiagonal) {
-    SymbolCorners t = c;
-    double cx = 0, cy = 0;
-    for (const PointF& p : c.p) cx += p.x / 4, cy += p.y / 4;
-    const double f = step / halfDiagonal;
-    for (PointF& p : t.p) {
-        const double dx = p.x - cx, dy = p.y - cy;
-        switch (move) {
-            case 0: p.x += step; break;
-            case 1: p.y += step; break;
-            case 2: p.x = cx + dx * (1 + f), p.y = cy + dy * (1 + f); break;
-            case 3: p.x = cx + dx - dy * f, p.y = cy + dy + dx * f; break;
-            default: break;
-        }
-    }
-    if (move >= 4) (move % 2 == 0 ? t.p[(move - 4) / 2].x : t.p[(move - 4) / 2].y) += step;
-    return t;
-}
-
 }  // namespace
 
 bool fitToReferenceGrid(const Image::GrayBuf& gray, int SS, const SymbolCorners& start, SymbolCorners& fitted) {
@@ -123,7 +102,7 @@ bool fitToReferenceGrid(const Image::GrayBuf& gray, int SS, const SymbolCorners&
                 for (int move = 0; move < moves; ++move)
                     for (const double dir : {1.0, -1.0}) {
                         const double size = move >= 4 ? step * reach / window : step;
-                        const SymbolCorners trial = moved(best, move, dir * size, halfDiagonal);
+                        const SymbolCorners trial = movedCorners(best, move, dir * size, halfDiagonal);
                         const double s = score(gray, SS, trial, known, window);
                         if (s > bestScore) {
                             bestScore = s;
