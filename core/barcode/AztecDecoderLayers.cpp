@@ -115,6 +115,7 @@ std::vector<unsigned char>* AztecDecoder::readModules(BarCode* record, std::vect
                                                       DataReadReport& report, FailedDataReads* failed) {
     report = DataReadReport();
     if (!record || !grid) return nullptr;
+    record->readGrid.clear();
     const std::unique_ptr<Common::BitCyclicArray> sequence = codewordSequence(*record, *grid);
     if (!sequence) return nullptr;
     std::unique_ptr<FailedDataReads::Key> key;
@@ -136,6 +137,7 @@ std::vector<unsigned char>* AztecDecoder::readModules(BarCode* record, std::vect
     }
     if (!bytes && failed) failed->add(std::move(*key));
     if (bytes) {
+        for (const std::vector<bool>* column : *grid) record->readGrid.push_back(column ? *column : std::vector<bool>());
         report.correctedCodewords = bugCounter;
         report.checkCodewords = record->K();
         report.totalCodewords = record->C_w();

@@ -37,6 +37,29 @@ void BarCode::setL(int L) {
     }
 }
 
+void BarCode::moveBy(int dx, int dy) {
+    for (Math::PointF& p : keyPoints) p.set(p.x + dx, p.y + dy);
+    for (auto& column : gridPoints)
+        for (Math::PointF& p : column) p.set(p.x + dx, p.y + dy);
+    for (Math::PointI& p : diagonalCorners) p.set(p.x + dx, p.y + dy);
+    bbLeft += dx;
+    bbRight += dx;
+    bbTop += dy;
+    bbBottom += dy;
+    ringFill.left += dx;
+    ringFill.right += dx;
+    ringFill.top += dy;
+    ringFill.bottom += dy;
+    // X' = X + dx over the same denominator
+    Math::Transformation& t = moduleMapping;
+    t.a += dx * t.g;
+    t.b += dx * t.h;
+    t.c += dx;
+    t.d += dy * t.g;
+    t.e += dy * t.h;
+    t.f += dy;
+}
+
 int BarCode::refLines() const {
     if (subtype == AztecCompact) return 0;
     return (symbolSize - 1) / 32 * 2 + 1;

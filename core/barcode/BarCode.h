@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "core/math/PointF.h"
 #include "core/math/PointI.h"
@@ -75,6 +76,10 @@ public:
     // Which four nodes a full-range grid search measures first (the caller's
     // choice; a retry may take the other four).
     GridStart gridStart = GridStart::DiagonalNodes;
+    // Data stage: the module grid [x][y] its message was read from (empty
+    // until a read succeeds), so that a pass reading a crop of its own hands
+    // the grid on with the record.
+    std::vector<std::vector<bool>> readGrid;
 
     int B() const { return codewordBits; }
     int C_w() const { return totalCodewords; }
@@ -87,6 +92,9 @@ public:
     // compact and the full-range tables otherwise. A count outside the table
     // (1..4 compact, 1..32 full-range) raises std::out_of_range.
     void setL(int L);
+    // The positions moved by (dx, dy): from a crop into the frame it was cut
+    // from, whose pixel (dx, dy) is the crop's (0, 0).
+    void moveBy(int dx, int dy);
     // Reference-grid lines crossing the symbol in each direction (0 compact).
     int refLines() const;
 

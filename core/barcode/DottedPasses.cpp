@@ -186,18 +186,6 @@ bool readRing(BarCodeReader& engine, const DottedBullseyeFit& fit, AztecSubtype 
     return engine.cornersUsable(&found) && readRingUpright(engine, found);
 }
 
-// The record's positions moved from the crop into the frame.
-void moveBy(BarCode& record, double dx, double dy) {
-    for (Math::PointF& p : record.keyPoints) p.set(p.x + dx, p.y + dy);
-    for (auto& column : record.gridPoints)
-        for (Math::PointF& p : column) p.set(p.x + dx, p.y + dy);
-    const int ix = static_cast<int>(dx), iy = static_cast<int>(dy);
-    record.bbLeft += ix;
-    record.bbRight += ix;
-    record.bbTop += iy;
-    record.bbBottom += iy;
-}
-
 }  // namespace
 
 DottedReading DottedPasses::readAt(const Image::GrayBuf& frame, PointF centre, double moduleGuess,
@@ -246,7 +234,7 @@ DottedReading DottedPasses::readAt(const Image::GrayBuf& frame, PointF centre, d
             if (!readRing(engine, wide, kind, way, found)) continue;
             reading.bytes = readData(engine, *crop, found, reading.record, budget);
             if (reading.bytes) {
-                moveBy(reading.record, left, top);
+                reading.record.moveBy(left, top);
                 return reading;
             }
             // a mode message that decodes in a wrong orientation leads to

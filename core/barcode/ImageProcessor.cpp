@@ -91,6 +91,7 @@ int ImageProcessor::readAztecCamera(Image::GrayBuf* image, std::string& status) 
         std::unique_ptr<std::vector<unsigned char>> read(_readModules(r, &failedReads, &report));
         if (read && !passesVerificationMargin(report)) {
             symbolModules.clear();
+            r->readGrid.clear();
             read.reset();
         }
         if (!read) failedReads.addFailedRead(*r);
@@ -200,6 +201,8 @@ int ImageProcessor::readAztecCamera(Image::GrayBuf* image, std::string& status) 
             status = std::string(inverted ? "Read inverted data " : "Read data ") + _aztecInfo(record) +
                      "\n #err=" + std::to_string(AztecDecoder::bugCounter);
             message = *bytes;
+            // passes that read a crop or a grid of their own hand it on with the record
+            if (symbolModules.empty()) symbolModules = record->readGrid;
         }
     } else {
         status = "Aztec code detected. The image quality does not allow for reading the data. " +

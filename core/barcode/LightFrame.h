@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "core/barcode/BarCode.h"
 #include "core/barcode/BullseyeEvidence.h"
 #include "core/image/GrayBuf.h"
 
@@ -24,6 +25,10 @@ public:
     // New crop (caller owns it); its centre pixel is the candidate's centre.
     static std::unique_ptr<Image::GrayBuf> make(const Image::GrayBuf& frame, const BullseyeCandidate& c,
                                                 const LightFrameOptions& options);
+    // Moves a record read on `crop`, made by make() around `c`, into the frame.
+    static void moveIntoFrame(BarCode& record, const BullseyeCandidate& c, const Image::GrayBuf& crop) {
+        record.moveBy(c.x - crop.getWidth() / 2, c.y - crop.getHeight() / 2);
+    }
     // Whether the crop around `c` reaches past a frame edge (where it is
     // padded) that has dark pixels within two rings of it: a symbol there
     // may lack its quiet zone.

@@ -29,6 +29,7 @@ LightReading LightPasses::read(const Image::GrayBuf& frame, const std::vector<Bu
         auto crop = LightFrame::make(frame, c, o);
         reading.bytes = readCropVerified(*crop, reading.record);
         if (reading.bytes) {
+            LightFrame::moveIntoFrame(reading.record, c, *crop);
             reading.inverted = c.lightCentre;
             return reading;
         }

@@ -92,7 +92,9 @@ LightReading LocalThresholdPasses::read(const Image::GrayBuf& frame, const std::
         // whole symbol; even light first, as most frames have it
         for (const LocalLight light : {LocalLight::Linear, LocalLight::Highlight}) {
             if (!ringReadsInCrop(*flatCrop(frame, c, true, light))) continue;
-            reading.bytes = readCropVerified(*flatCrop(frame, c, false, light), reading.record, budget);
+            const auto crop = flatCrop(frame, c, false, light);
+            reading.bytes = readCropVerified(*crop, reading.record, budget);
+            if (reading.bytes) LightFrame::moveIntoFrame(reading.record, c, *crop);
             break;
         }
         if (!reading.bytes) return false;

@@ -48,6 +48,7 @@ std::vector<unsigned char>* readModulesVerified(BarCodeReader& engine, BarCode* 
     std::unique_ptr<std::vector<unsigned char>> bytes(engine.readModules(record, local, failed));
     if (report) *report = local;
     if (!bytes || !passesVerificationMargin(local)) {
+        record->readGrid.clear();  // a refused grid is handed on with nothing
         if (budget) budget->spend(*record);
         return nullptr;
     }

@@ -299,8 +299,8 @@ TEST(ReadFrames, LightOnDarkSymbolsReadAsRecognizeReadsThem) {
     ASSERT_EQ(r.status, ReadStatus::Read);
     EXPECT_EQ(std::string(r.bytes.begin(), r.bytes.end()), text);
     EXPECT_EQ(r.text, text);
-    EXPECT_FALSE(r.textExact);  // its content was not read beyond the bytes
-    EXPECT_FALSE(r.cornersKnown);
+    EXPECT_TRUE(r.textExact);  // its content read as for a dark-on-light symbol
+    EXPECT_TRUE(r.cornersKnown);
 }
 
 }  // namespace
