@@ -1,11 +1,10 @@
 package xv.kalvent.vorlix.tests;
 
+import static xv.kalvent.vorlix.tests.Checks.*;
+
 import java.io.IOException;
 import java.nio.ByteBuffer;
 import java.nio.charset.StandardCharsets;
-import java.nio.file.Files;
-import java.nio.file.Path;
-import java.nio.file.Paths;
 import java.util.Arrays;
 import java.util.List;
 import xv.kalvent.zelbarcodereader.Result;
@@ -17,89 +16,14 @@ import xv.kalvent.zelbarcodereader.ZelBarcodeReader;
  * UTF-8 symbols. Run with the frames directory of make_jni_test_frames; exits 1 on any failure.
  */
 public final class ReadResultTest {
-    private static int failures = 0;
-    private static int checks = 0;
-    private static Path framesDir;
-
-    /** A frame with a symbol, and the payload bytes it holds. */
-    private static final class Frame {
-        final byte[] gray;
-        final int width;
-        final int height;
-        final byte[] payload;
-
-        Frame(byte[] gray, int width, int height, byte[] payload) {
-            this.gray = gray;
-            this.width = width;
-            this.height = height;
-            this.payload = payload;
-        }
-    }
-
-    interface Body {
-        void run() throws Throwable;
-    }
-
     public static void main(String[] args) throws Exception {
-        if (args.length != 1) {
-            System.err.println("usage: ReadResultTest FRAMES_DIR");
-            System.exit(2);
-        }
-        framesDir = Paths.get(args[0]);
-        System.loadLibrary("vorlix");
+        start("ReadResultTest", args);
         run("result of a read symbol", ReadResultTest::resultOfReadSymbol);
         run("nothing found", ReadResultTest::nothingFound);
         run("text by character set", ReadResultTest::textByCharacterSet);
         run("padded rows from every kind of storage", ReadResultTest::paddedRows);
         run("bad frames", ReadResultTest::badFrames);
-        System.out.println(checks + " checks, " + failures + " failed");
-        System.exit(failures == 0 ? 0 : 1);
-    }
-
-    private static void run(String name, Body body) {
-        int before = failures;
-        try {
-            body.run();
-        } catch (Throwable t) {
-            check(false, name + ": unexpected " + t);
-            t.printStackTrace();
-        }
-        System.out.println((failures == before ? "ok   " : "FAIL ") + name);
-    }
-
-    private static void check(boolean ok, String what) {
-        ++checks;
-        if (!ok) {
-            ++failures;
-            System.out.println("  failed: " + what);
-        }
-    }
-
-    private static void checkEquals(Object expected, Object got, String what) {
-        check(expected.equals(got), what + ": expected [" + expected + "] got [" + got + "]");
-    }
-
-    private static void checkBytes(byte[] expected, byte[] got, String what) {
-        check(Arrays.equals(expected, got),
-                what + ": expected " + Arrays.toString(expected) + " got " + Arrays.toString(got));
-    }
-
-    private static void checkThrows(Class<? extends Throwable> type, Body call, String what) {
-        try {
-            call.run();
-            check(false, what + ": no " + type.getSimpleName());
-        } catch (Throwable t) {
-            check(type.isInstance(t) && t.getMessage() != null, what + ": expected " + type.getSimpleName() + ", got " + t);
-        }
-    }
-
-    private static Frame frame(String name) throws IOException {
-        byte[] pgm = Files.readAllBytes(framesDir.resolve(name + ".pgm"));
-        String[] head = new String(pgm, 0, Math.min(pgm.length, 32), StandardCharsets.US_ASCII).split("\\s+", 5);
-        int width = Integer.parseInt(head[1]);
-        int height = Integer.parseInt(head[2]);
-        byte[] gray = Arrays.copyOfRange(pgm, pgm.length - width * height, pgm.length);
-        return new Frame(gray, width, height, Files.readAllBytes(framesDir.resolve(name + ".bin")));
+        finish();
     }
 
     /** The frame's rows `stride` bytes apart after `offset` bytes, padding and lead-in filled with noise. */
@@ -108,10 +32,6 @@ public final class ReadResultTest {
         for (int k = 0; k < out.length; ++k) out[k] = (byte) (k * 37);
         for (int y = 0; y < f.height; ++y) System.arraycopy(f.gray, y * f.width, out, offset + y * stride, f.width);
         return out;
-    }
-
-    private static ZelBarcodeReader.CppProxy newReader() {
-        return (ZelBarcodeReader.CppProxy) ZelBarcodeReader.create();
     }
 
     private static void resultOfReadSymbol() throws IOException {

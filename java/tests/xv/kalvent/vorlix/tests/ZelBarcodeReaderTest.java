@@ -1,5 +1,7 @@
 package xv.kalvent.vorlix.tests;
 
+import static xv.kalvent.vorlix.tests.Checks.*;
+
 import java.io.IOException;
 import java.lang.ref.WeakReference;
 import java.lang.reflect.Field;
@@ -21,33 +23,8 @@ import xv.kalvent.zelbarcodereader.ZelBarcodeReader;
  */
 public final class ZelBarcodeReaderTest {
     private static final String R = "\uFFFD";
-    private static int failures = 0;
-    private static int checks = 0;
-
-    /** A frame with a symbol, and the payload it holds. */
-    private static final class Frame {
-        final byte[] gray;
-        final int width;
-        final int height;
-        final byte[] payload;
-
-        Frame(byte[] gray, int width, int height, byte[] payload) {
-            this.gray = gray;
-            this.width = width;
-            this.height = height;
-            this.payload = payload;
-        }
-    }
-
-    private static Path framesDir;
-
     public static void main(String[] args) throws Exception {
-        if (args.length != 1) {
-            System.err.println("usage: ZelBarcodeReaderTest FRAMES_DIR");
-            System.exit(2);
-        }
-        framesDir = Path.of(args[0]);
-        System.loadLibrary("vorlix");
+        start("ZelBarcodeReaderTest", args);
 
         run("greeting", ZelBarcodeReaderTest::greeting);
         run("two readers", ZelBarcodeReaderTest::twoReaders);
@@ -61,35 +38,7 @@ public final class ZelBarcodeReaderTest {
         run("destroy while another thread reads", ZelBarcodeReaderTest::destroyWhileReading);
         run("create/recognize/destroy cycles", ZelBarcodeReaderTest::cycles);
 
-        System.out.println(checks + " checks, " + failures + " failed");
-        System.exit(failures == 0 ? 0 : 1);
-    }
-
-    interface Body {
-        void run() throws Throwable;
-    }
-
-    private static void run(String name, Body body) {
-        int before = failures;
-        try {
-            body.run();
-        } catch (Throwable t) {
-            fail(name + ": unexpected " + t);
-            t.printStackTrace();
-        }
-        System.out.println((failures == before ? "ok   " : "FAIL ") + name);
-    }
-
-    private static void check(boolean ok, String what) {
-        ++checks;
-        if (!ok) {
-            ++failures;
-            System.out.println("  failed: " + what);
-        }
-    }
-
-    private static void fail(String what) {
-        check(false, what);
+        finish();
     }
 
     private static String hex(String s) {
@@ -101,38 +50,6 @@ public final class ZelBarcodeReaderTest {
     private static void checkText(String expected, String got, String what) {
         check(expected.equals(got),
                 what + ": expected [" + hex(expected) + "] got [" + (got == null ? "null" : hex(got)) + "]");
-    }
-
-    private static void checkBytes(byte[] expected, byte[] got, String what) {
-        check(Arrays.equals(expected, got),
-                what + ": expected " + Arrays.toString(expected) + " got " + Arrays.toString(got));
-    }
-
-    /** Runs `call` and checks it throws `type` with a message containing `text`. */
-    private static void checkThrows(Class<? extends Throwable> type, String text, Body call, String what) {
-        try {
-            call.run();
-            fail(what + ": no " + type.getSimpleName());
-        } catch (Throwable t) {
-            check(type.isInstance(t) && t.getMessage() != null && t.getMessage().contains(text),
-                    what + ": expected " + type.getSimpleName() + " with \"" + text + "\", got " + t);
-        }
-    }
-
-    private static ZelBarcodeReader.CppProxy newReader() {
-        return (ZelBarcodeReader.CppProxy) ZelBarcodeReader.create();
-    }
-
-    private static Frame frame(String name) throws IOException {
-        byte[] pgm = Files.readAllBytes(framesDir.resolve(name + ".pgm"));
-        // "P5\n<w> <h>\n255\n" then the pixels, as make_jni_test_frames writes it.
-        String[] head = new String(pgm, 0, Math.min(pgm.length, 32), StandardCharsets.US_ASCII).split("\\s+", 5);
-        int width = Integer.parseInt(head[1]);
-        int height = Integer.parseInt(head[2]);
-        int offset = pgm.length - width * height;
-        byte[] gray = Arrays.copyOfRange(pgm, offset, pgm.length);
-        byte[] payload = Files.readAllBytes(framesDir.resolve(name + ".bin"));
-        return new Frame(gray, width, height, payload);
     }
 
     private static void greeting() {
