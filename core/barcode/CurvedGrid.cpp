@@ -6,6 +6,7 @@
 #include "core/barcode/GeometryPasses.h"
 #include "core/barcode/GridRefit.h"
 #include "core/image/BilinearSample.h"
+#include "core/image/GrayCells.h"
 #include "core/math/LinearAlgebra.h"
 
 namespace AztecCore {
@@ -32,8 +33,8 @@ bool finite(const PointF& p) { return std::isfinite(p.x) && std::isfinite(p.y); 
 
 // Bilinear gray level (pixel x covers [x, x + 1)); points outside the frame
 // take the nearest border pixel.
-double bilinear(const Image::GrayBuf& gray, double x, double y) {
-    return Image::bilinearSample(gray, gray.getWidth(), gray.getHeight(), x, y);
+double bilinear(const Image::GrayCells& gray, double x, double y) {
+    return Image::bilinearSample(gray, gray.W, gray.H, x, y);
 }
 
 // The mapping plus the deviations measured at the reference-grid nodes
@@ -46,8 +47,12 @@ struct NodeMapping {
 
     PointF at(int i, int j) const { return deviation[i + maxRings][j + maxRings]; }
 
-    PointF map(double x, double y) const {
-        PointF p = curve.map(x, y);
+    PointF map(double x, double y) const { return mapWarped(curve.warp(x, y), x, y); }
+
+    // map(x, y), given w = curve.warp(x, y)
+    PointF mapWarped(const PointF& w, double x, double y) const {
+        PointF p;
+        curve.plane.transform(&w, &p);
         if (rings == 0) return p;
         const double fi = std::clamp(x / cellModules, -1.0 * rings, 1.0 * rings);
         const double fj = std::clamp(y / cellModules, -1.0 * rings, 1.0 * rings);
@@ -67,14 +72,29 @@ struct NodeMapping {
 ModuleSamples sampleWindow(const Image::GrayBuf& gray, int SS, const NodeMapping& m, int window) {
     const int R = SS / 2, w = std::min(window, R), n = 2 * w + 1;
     ModuleSamples s(static_cast<size_t>(n), std::vector<double>(static_cast<size_t>(n)));
+    if (!gray.isValid()) return s;
+    const Image::GrayCells cells(gray);
     const double d = sampleSpread;
-    const double offsets[5][2] = {{0, 0}, {-d, -d}, {d, -d}, {d, d}, {-d, d}};
+    // the point offsets as indices into {0, -d, d}, for x and for y
+    const double spread[3] = {0, -d, d};
+    const int offsetX[5] = {0, 1, 2, 2, 1}, offsetY[5] = {0, 1, 1, 2, 2};
+    // The warp bends one coordinate alone, so each module column and row
+    // takes three warped values instead of one sine per point.
+    std::vector<double> warpedX(static_cast<size_t>(3 * n)), warpedY(static_cast<size_t>(3 * n));
+    for (int i = -w; i <= w; ++i)
+        for (int k = 0; k < 3; ++k) {
+            const size_t at = static_cast<size_t>(3 * (i + w) + k);
+            warpedX[at] = m.curve.warp(i + spread[k], 0).x;
+            warpedY[at] = m.curve.warp(0, i + spread[k]).y;
+        }
     for (int x = -w; x <= w; ++x)
         for (int y = -w; y <= w; ++y) {
             double sum = 0;
-            for (const auto& o : offsets) {
-                const PointF p = m.map(x + o[0], y + o[1]);
-                sum += bilinear(gray, p.x, p.y);
+            for (int k = 0; k < 5; ++k) {
+                const PointF warped(warpedX[static_cast<size_t>(3 * (x + w) + offsetX[k])],
+                                    warpedY[static_cast<size_t>(3 * (y + w) + offsetY[k])]);
+                const PointF p = m.mapWarped(warped, x + spread[offsetX[k]], y + spread[offsetY[k]]);
+                sum += bilinear(cells, p.x, p.y);
             }
             s[static_cast<size_t>(x + w)][static_cast<size_t>(y + w)] = sum / 5;
         }

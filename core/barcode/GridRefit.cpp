@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/image/BilinearSample.h"
+#include "core/image/GrayCells.h"
 #include "core/math/LinearAlgebra.h"
 #include "core/math/Transformation.h"
 
@@ -32,19 +33,11 @@ Transformation mappingOf(int SS, const SymbolCorners& c) {
                                                           PointF(-R, R), c.p[0], c.p[1], c.p[2], c.p[3]);
 }
 
-// The frame's cells as one raw run, for the many samples of a mapping.
-struct Cells {
-    explicit Cells(const Image::GrayBuf& gray)
-        : W(gray.getWidth()), H(gray.getHeight()), stride(gray.channel->getStride()),
-          at(gray.channel->runPointer(0, (H - 1) * stride + W)) {}
-    unsigned int get(int x, int y) const { return at[static_cast<size_t>(y) * static_cast<size_t>(stride) + x]; }
-    int W, H, stride;
-    const unsigned char* at;
-};
-
 // Bilinear gray level at an image point (pixel x covers [x, x + 1)); points
 // outside the frame take the nearest border pixel.
-double bilinear(const Cells& gray, double x, double y) { return Image::bilinearSample(gray, gray.W, gray.H, x, y); }
+double bilinear(const Image::GrayCells& gray, double x, double y) {
+    return Image::bilinearSample(gray, gray.W, gray.H, x, y);
+}
 
 }  // namespace
 
@@ -76,7 +69,7 @@ ModuleSamples sampleBoxes(const Image::GrayBuf& gray, int SS, const SymbolCorner
                           int window) {
     if (SS < 3 || SS > maxSymbolSide || !gray.isValid()) return {};
     const Transformation t = mappingOf(SS, corners);
-    const Cells cells(gray);
+    const Image::GrayCells cells(gray);
     const int R = SS / 2;
     const int w = std::min(window, R), n = 2 * w + 1;
     const double h = spread / 2;
