@@ -1,6 +1,7 @@
 // Cost of the geometry passes: the whole-frame ring search on frames without
 // a symbol (text-like noise and a QR Code: every empty frame pays it), and a
-// whole camera read of a frame that only the off-centre search reads.
+// whole camera read of a frame that only the off-centre search reads, and of
+// one that only the fit to the module edges reads, with that fit alone.
 #include <benchmark/benchmark.h>
 
 #include <random>
@@ -8,8 +9,10 @@
 #include <vector>
 
 #include "core/barcode/ImageProcessor.h"
+#include "core/barcode/ModuleEdgeFit.h"
 #include "core/barcode/RingCandidates.h"
 #include "core/image/GrayBuf.h"
+#include "core/math/LinearAlgebra.h"
 #include "tests/support/FrameRenderer.h"
 #include "tests/support/ZintSymbol.h"
 
@@ -60,8 +63,54 @@ void BM_camera(benchmark::State& state, int width, int height, bool offCentre) {
     for (auto _ : state) benchmark::DoNotOptimize(ip.readAztecCamera(&gray, status));
 }
 
+// A compact 4-layer symbol under 35 degrees of perspective that only the
+// refit pass's fit to the module edges reads: the whole camera read, and
+// the fit alone from the bullseye mapping extrapolated.
+struct SteepCompact {
+    vorlix_test::RenderOptions o;
+    vorlix_test::ModuleMatrix m = vorlix_test::encodeAztec("LQOWVVFKHDAGPMZPYLPQWDRZ", 4);
+    std::vector<uint8_t> frame;
+    SteepCompact() {
+        o.width = o.height = 610;
+        o.moduleSize = 11;
+        o.angleDeg = 11;
+        o.tiltX = 35;
+        frame = vorlix_test::renderFrame(m, o);
+    }
+};
+
+void BM_cameraSteepCompact(benchmark::State& state) {
+    const SteepCompact s;
+    AztecCore::Image::GrayBuf gray(s.frame.data(), s.o.width, s.o.height);
+    AztecCore::Barcode::ImageProcessor ip;
+    std::string status;
+    for (auto _ : state) benchmark::DoNotOptimize(ip.readAztecCamera(&gray, status));
+}
+
+void BM_moduleEdgeFit(benchmark::State& state) {
+    const SteepCompact s;
+    const AztecCore::Image::GrayBuf gray(s.frame.data(), s.o.width, s.o.height);
+    // through bullseye corners a fifth of a module off, extrapolated
+    const double b = 4, R = s.m.width / 2, u[4] = {-1, 1, 1, -1}, v[4] = {-1, -1, 1, 1};
+    AztecCore::Math::PointF at[4];
+    for (int k = 0; k < 4; ++k)
+        vorlix_test::moduleToImage(s.m, s.o, b * u[k] + 0.2 * v[k], b * v[k] - 0.2 * u[k], at[k].x, at[k].y);
+    const AztecCore::Math::Transformation t = AztecCore::Math::LinearAlgebra::calc4PointsTransformation(
+        AztecCore::Math::PointF(-b, -b), AztecCore::Math::PointF(b, -b), AztecCore::Math::PointF(b, b),
+        AztecCore::Math::PointF(-b, b), at[0], at[1], at[2], at[3]);
+    AztecCore::Barcode::SymbolCorners start, fitted;
+    for (int k = 0; k < 4; ++k) {
+        const AztecCore::Math::PointF corner(R * u[k], R * v[k]);
+        t.transform(&corner, &start.p[k]);
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(AztecCore::Barcode::fitToModuleEdges(gray, s.m.width, true, start, fitted));
+}
+
 }  // namespace
 
+BENCHMARK(BM_cameraSteepCompact)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_moduleEdgeFit)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_ringCandidates, vga_blocks, 640, 480, false)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_ringCandidates, vga_qr, 640, 480, true)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_ringCandidates, hd_blocks, 1280, 720, false)->Unit(benchmark::kMicrosecond);

@@ -26,7 +26,7 @@ enum CategoryId {
     kNoNoise, kNoGradient, kNoClutter, kNoDecoy, kNoQr, kNoDataMatrix,
     // added later, after the first table: the indices above keep their frames
     kShadow, kInverted, kBare, kPeriodic, kFaint, kThermal, kGlare, kNoTargets,
-    kTinyModules, kStrongBlur, kMotionBlur, kLargeModules, kAnywhere, kCylinder, kCategoryCount
+    kTinyModules, kStrongBlur, kMotionBlur, kLargeModules, kAnywhere, kCylinder, kFewChecks, kCategoryCount
 };
 constexpr int kFirstLaterAztec = kTinyModules;
 
@@ -38,7 +38,8 @@ const char* const kNames[kCategoryCount] = {
     "shadow edge", "inverted", "bare symbol", "periodic payload", "faint (20-30 levels)",
     "thermal dots and tint", "specular highlight", "no symbol: targets and logos",
     "2-3 px modules, any rotation", "blur 0.3-0.7 module", "motion blur", "modules 20-100 px",
-    "anywhere in the frame", "cylinder 30-120 deg of arc"};
+    "anywhere in the frame", "cylinder 30-120 deg of arc",
+    "compact 4 layers with few check codewords"};
 
 constexpr double kPi = 3.14159265358979323846;
 
@@ -130,6 +131,36 @@ Symbol makeSymbol(int sizeOption, std::mt19937_64& rng) {
     return s;
 }
 
+// A compact 4-layer symbol (76 codewords) with 12-17 check codewords
+// (16-22 %): what little correction there is must not be spent on sampling
+// errors. Fewer cannot be: the mode message counts at most 64 data
+// codewords (libzint writes the count wrapped when the payload needs more).
+Symbol makeFewChecksSymbol(std::mt19937_64& rng) {
+    constexpr int sizeOption = 4, minChecks = 12, maxChecks = 17;
+    Symbol s;
+    s.sizeOption = sizeOption;
+    const PayloadKind kind = static_cast<PayloadKind>(rng() % kKindCount);
+    const int total = codewordCount(sizeOption);
+    const int wantedData = total - uniformInt(rng, minChecks, maxChecks);
+    const std::string longest = makePayload(kind, 400, rng);
+    // the shortest prefix that needs the wanted data codewords (the count
+    // grows with the length up to where it wraps)
+    int data = 0;
+    for (size_t length = 1; length <= longest.size() && data < wantedData; ++length) {
+        const ModuleMatrix m = vorlix_test::encodeAztec(longest.substr(0, length), sizeOption, 1);
+        const int stated = m.empty() ? -1 : statedDataCodewords(m, true);
+        if (stated < data) break;
+        s.payload = longest.substr(0, length);
+        s.matrix = m;
+        data = stated;
+    }
+    char text[160];
+    std::snprintf(text, sizeof text, "size %d (compact, 4 layers, %dx%d), %d of %d codewords check, %s %zu bytes",
+                  sizeOption, s.matrix.width, s.matrix.height, total - data, total, kKindNames[kind], s.payload.size());
+    s.description = text;
+    return s;
+}
+
 // The smallest usual camera frame that holds `extent` pixels across with
 // some margin; 0 when even the largest does not.
 bool pickFrame(double extent, int& width, int& height) {
@@ -194,7 +225,9 @@ bool isLightCategory(int category) { return category >= kShadow && category < kN
 Frame makeAztecFrame(int category, int index, std::mt19937_64& rng) {
     // a stride prime to 36 walks every size once in 36 frames, each category from elsewhere
     const int sizeOption = 1 + (index * 7 + category * 5) % 36;
-    Symbol sym = category == kPeriodic ? makePeriodicSymbol(sizeOption, rng) : makeSymbol(sizeOption, rng);
+    Symbol sym = category == kPeriodic    ? makePeriodicSymbol(sizeOption, rng)
+                 : category == kFewChecks ? makeFewChecksSymbol(rng)
+                                          : makeSymbol(sizeOption, rng);
     Frame f;
     f.hasAztec = true;
     f.payload = sym.payload;
@@ -310,6 +343,18 @@ Frame makeAztecFrame(int category, int index, std::mt19937_64& rng) {
         o.shading = uniform(rng, 0.2, 0.6);
         o.angleDeg = 90.0 * uniformInt(rng, 0, 1) + uniform(rng, -10, 10);
         break;
+    case kFewChecks: {
+        // clean, but at any angle and under perspective half of the time
+        o.moduleSize = uniform(rng, 3.0, 12.0);
+        o.angleDeg = uniform(rng, 0, 360);
+        if (rng() % 2) {
+            const double tilt = uniform(rng, 10, 35), dir = uniform(rng, 0, 2 * kPi);
+            o.tiltX = tilt * std::cos(dir);
+            o.tiltY = tilt * std::sin(dir);
+            spread = 1.25;
+        }
+        break;
+    }
     case kJpeg:
         o.moduleSize = uniform(rng, 3.0, 5.0);
         jpegQuality = uniformInt(rng, 10, 50);

@@ -3,8 +3,11 @@
 // after the refit of the mapping to the whole symbol. Every libzint size
 // class is rendered upright, rotated and under perspective at 3 to 12 px per
 // module; a grid counts against the libzint matrix in whichever of the eight
-// orientations matches it best.
-// Usage: vorlix-module-errors [--max-layers N]   (full-range layers, default 32)
+// orientations matches it best. Grids come from the first pass, or from the
+// second where the first finds no mode message, or from a bullseye fitted on
+// gray levels (as the blurred-symbol pass has it) where neither does; "refit" is the corner search
+// of GridRefit.h, "edge fit" the fit of ModuleEdgeFit.h.
+// Usage: vorlix-module-errors [--max-layers N] [--list]   (full-range layers, default 32)
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -15,8 +18,10 @@
 #include <vector>
 
 #include "core/barcode/BarCodeReader.h"
+#include "core/barcode/BullseyeFit.h"
 #include "core/barcode/CandidateList.h"
 #include "core/barcode/GridRefit.h"
+#include "core/barcode/ModuleEdgeFit.h"
 #include "core/image/GrayBuf.h"
 #include "tests/support/FrameRenderer.h"
 #include "tests/support/ZintSymbol.h"
@@ -52,13 +57,14 @@ int moduleErrors(const Bits& grid, const vorlix_test::ModuleMatrix& m) {
 }
 
 struct Tally {
-    int grids = 0, notLocated = 0, withErrors = 0, errorSum = 0, maxErrors = 0;
+    int grids = 0, withErrors = 0, errorSum = 0, maxErrors = 0;
     void add(int errors) {
         ++grids;
         if (errors > 0) ++withErrors;
         errorSum += errors;
         maxErrors = std::max(maxErrors, errors);
     }
+    double mean() const { return grids ? static_cast<double>(errorSum) / grids : 0.0; }
 };
 
 struct Pose {
@@ -66,27 +72,88 @@ struct Pose {
     double angle, tiltX, tiltY;
 };
 
+// The grid of the data stage on the record's symbol; empty when none.
+Bits dataStageGrid(BarCodeReader& engine, BarCode* record) {
+    std::unique_ptr<BarCodeReader::BitGrid> grid(engine.readBitGrid(record));
+    Bits bits;
+    if (!grid) return bits;
+    for (auto* column : *grid) {
+        bits.push_back(column ? *column : std::vector<bool>());
+        delete column;
+    }
+    return bits;
+}
+
+// Where neither search pass reads a mode message: the bullseye fitted on
+// gray levels near the frame centre and its ring read through that
+// mapping, as the blurred-symbol pass locates symbols.
+bool locateByBullseyeFit(BarCodeReader& engine, const AztecCore::Image::GrayBuf& gray, BarCode* record) {
+    using AztecCore::Math::PointF;
+    BarCode trial;
+    const AztecCore::Math::PointI start(gray.getWidth() / 2, gray.getHeight() / 2);
+    const PointF centre = engine.findSymbolCenter(&trial, start);
+    if (!std::isfinite(centre.x) || !std::isfinite(centre.y) || centre.x < 0 || centre.y < 0) return false;
+    AztecCore::Barcode::BullseyeMapping fit;
+    const double maxModulePx = std::max(2.0, std::min(gray.getWidth(), gray.getHeight()) / 54.0);
+    if (!AztecCore::Barcode::fitBullseye(gray, centre, maxModulePx, fit)) return false;
+    for (const auto kind : {AztecCore::Barcode::AztecCompact, AztecCore::Barcode::AztecFullrange}) {
+        BarCode symbol = trial;
+        symbol.subtype = kind;
+        const double r = kind == AztecCore::Barcode::AztecCompact ? 3 : 5;
+        symbol.keyPoints[9] = fit.at(-r, -r);
+        symbol.keyPoints[10] = fit.at(r, -r);
+        symbol.keyPoints[11] = fit.at(r, r);
+        symbol.keyPoints[12] = fit.at(-r, r);
+        symbol.keyPoints[0] = fit.centre;
+        symbol.sampleOffset = 0;
+        engine.calcBullsEyeBB(&symbol);
+        if (engine.readBullsEyeData(&symbol, 1.0)) {
+            *record = symbol;
+            return true;
+        }
+    }
+    return false;
+}
+
+// Wrong modules of the grid sampled under `corners`; every module when the
+// fit failed.
+int errorsUnder(bool fitted, const AztecCore::Image::GrayBuf& gray, int SS,
+                const AztecCore::Barcode::SymbolCorners& corners, const vorlix_test::ModuleMatrix& m) {
+    if (!fitted) return m.width * m.width;
+    return moduleErrors(AztecCore::Barcode::decideModules(AztecCore::Barcode::sampleModules(gray, SS, corners)), m);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     int maxLayers = 32;
+    bool list = false;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--max-layers") && i + 1 < argc) maxLayers = std::atoi(argv[++i]);
+        else if (!std::strcmp(argv[i], "--list")) list = true;
         else {
-            std::fprintf(stderr, "usage: vorlix-module-errors [--max-layers N]\n");
+            std::fprintf(stderr, "usage: vorlix-module-errors [--max-layers N] [--list]\n"
+                                 "  --list  each grid with errors and each render the first pass does not locate\n"
+                                 "          (standard error)\n");
             return 2;
         }
     }
-    const Pose poses[] = {{"upright", 0, 0, 0}, {"rotated", 23, 0, 0}, {"perspective", 4, 24, -24}};
+    const Pose poses[] = {{"upright", 0, 0, 0},
+                          {"rotated", 23, 0, 0},
+                          {"perspective", 4, 24, -24},
+                          {"perspective 35", 11, 35, 0}};
     std::vector<int> options = {1, 2, 3, 4};
     for (int layers : {1, 2, 4, 8, 12, 16, 24, 32})
         if (layers <= maxLayers) options.push_back(4 + layers);
     std::mt19937_64 rng(7);
-    std::printf("| px/module | kind | grids | not located | before: grids with errors | mean | max "
-                "| after: grids with errors | mean | max |\n|---|---|---|---|---|---|---|---|---|---|\n");
+    std::printf("| px/module | kind | grids | first pass: not located | second pass: not located "
+                "| bullseye fit: not located | data stage: grids with errors | mean | max | refit: grids with errors | mean | max "
+                "| edge fit: grids with errors | mean | max |\n"
+                "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|\n");
     for (int px = 3; px <= 12; ++px)
         for (const bool compact : {true, false}) {
-            Tally before, after;
+            Tally before, refitted, edges;
+            int renders = 0, firstMissed = 0, bothMissed = 0, fitMissed = 0;
             for (const int option : options) {
                 if ((option <= 4) != compact) continue;
                 std::string payload;
@@ -110,36 +177,55 @@ int main(int argc, char** argv) {
                     engine.setGray(&gray);
                     CandidateList candidates(engine.findBarcodeSimple());
                     BarCode* record = candidates.first();
-                    std::unique_ptr<BarCodeReader::BitGrid> grid;
-                    if (engine.readBullsEye(record)) grid.reset(engine.readBitGrid(record));
-                    if (!grid || static_cast<int>(grid->size()) != m.width) {
-                        ++before.notLocated;
-                        ++after.notLocated;
-                        if (grid)
-                            for (auto* column : *grid) delete column;
-                        continue;
-                    }
+                    ++renders;
                     Bits first;
-                    for (auto* column : *grid) {
-                        first.push_back(*column);
-                        delete column;
+                    if (engine.readBullsEye(record)) first = dataStageGrid(engine, record);
+                    if (static_cast<int>(first.size()) != m.width) {
+                        // where the specified pass finds no mode message the
+                        // second pass is the one that reads the symbol
+                        ++firstMissed;
+                        if (list)
+                            std::fprintf(stderr, "%d px, size %d, %s: the first pass does not locate it\n", px, option,
+                                         pose.name);
+                        *record = BarCode();
+                        first.clear();
+                        if (engine.readBullsEyeSecondPass(record)) first = dataStageGrid(engine, record);
+                        if (static_cast<int>(first.size()) != m.width) {
+                            ++bothMissed;
+                            if (list)
+                                std::fprintf(stderr, "%d px, size %d, %s: the second pass does not locate it either\n",
+                                             px, option, pose.name);
+                            first.clear();
+                            if (locateByBullseyeFit(engine, gray, record)) first = dataStageGrid(engine, record);
+                            if (static_cast<int>(first.size()) != m.width) {
+                                ++fitMissed;
+                                continue;
+                            }
+                        }
                     }
-                    before.add(moduleErrors(first, m));
-                    AztecCore::Barcode::SymbolCorners start, refit;
-                    if (AztecCore::Barcode::cornersFromGridNodes(*record, start) &&
-                        AztecCore::Barcode::refitCorners(gray, record->SS(), record->subtype == AztecCore::Barcode::AztecCompact, start, refit)) {
-                        after.add(moduleErrors(AztecCore::Barcode::decideModules(
-                                                   AztecCore::Barcode::sampleModules(gray, record->SS(), refit)),
-                                               m));
-                    } else
-                        after.add(m.width * m.width);
+                    const int SS = record->SS();
+                    const bool isCompact = record->subtype == AztecCore::Barcode::AztecCompact;
+                    AztecCore::Barcode::SymbolCorners start, refit, fitted;
+                    const bool haveStart = AztecCore::Barcode::cornersFromGridNodes(*record, start);
+                    const int e0 = moduleErrors(first, m);
+                    const int e1 = errorsUnder(haveStart && AztecCore::Barcode::refitCorners(gray, SS, isCompact, start, refit),
+                                               gray, SS, refit, m);
+                    AztecCore::Barcode::SymbolCorners bullseye;
+                    const int e2 = errorsUnder(AztecCore::Barcode::cornersFromBullseye(*record, bullseye) &&
+                                                   AztecCore::Barcode::fitToModuleEdges(gray, SS, isCompact, bullseye, fitted),
+                                               gray, SS, fitted, m);
+                    before.add(e0);
+                    refitted.add(e1);
+                    edges.add(e2);
+                    if (list && (e0 || e1 || e2))
+                        std::fprintf(stderr, "%d px, size %d, %s: %d / %d / %d wrong modules\n", px, option, pose.name,
+                                     e0, e1, e2);
                 }
             }
-            const auto mean = [](const Tally& t) { return t.grids ? static_cast<double>(t.errorSum) / t.grids : 0.0; };
-            std::printf("| %d | %s | %d | %d | %d | %.1f | %d | %d | %.1f | %d |\n", px,
-                        compact ? "compact" : "full-range", before.grids + before.notLocated, before.notLocated,
-                        before.withErrors, mean(before), before.maxErrors, after.withErrors, mean(after),
-                        after.maxErrors);
+            std::printf("| %d | %s | %d | %d | %d | %d | %d | %.1f | %d | %d | %.1f | %d | %d | %.1f | %d |\n", px,
+                        compact ? "compact" : "full-range", renders, firstMissed, bothMissed, fitMissed, before.withErrors,
+                        before.mean(), before.maxErrors, refitted.withErrors, refitted.mean(), refitted.maxErrors,
+                        edges.withErrors, edges.mean(), edges.maxErrors);
             std::fflush(stdout);
         }
     return 0;

@@ -5,6 +5,7 @@
 #include "core/barcode/AztecDecoder.h"
 #include "core/barcode/GridRefit.h"
 #include "core/barcode/ModuleDecoding.h"
+#include "core/barcode/ModuleEdgeFit.h"
 #include "core/barcode/RingCandidates.h"
 #include "core/barcode/SearchAttempt.h"
 #include "core/barcode/VerificationMargin.h"
@@ -52,8 +53,17 @@ std::unique_ptr<std::vector<unsigned char>> readRefittedData(const Image::GrayBu
     if (budget && !budget->allows(record)) return nullptr;
     SymbolCorners start, refit;
     if (!cornersFromGridNodes(record, start)) return nullptr;
-    if (!refitCorners(gray, record.SS(), record.subtype == AztecCompact, start, refit)) return nullptr;
-    return readGridVerified(record, decideModules(sampleModules(gray, record.SS(), refit)), budget);
+    const bool compact = record.subtype == AztecCompact;
+    if (refitCorners(gray, record.SS(), compact, start, refit))
+        if (auto bytes = readGridVerified(record, decideModules(sampleModules(gray, record.SS(), refit)), budget))
+            return bytes;
+    // the corner search stops in a local optimum where the start is modules
+    // off at the symbol's corners; the edges, followed out from the bullseye,
+    // are not
+    SymbolCorners bullseye, fitted;
+    if (!cornersFromBullseye(record, bullseye) || !fitToModuleEdges(gray, record.SS(), compact, bullseye, fitted))
+        return nullptr;
+    return readGridVerified(record, decideModules(sampleModules(gray, record.SS(), fitted)), budget);
 }
 
 std::unique_ptr<std::vector<unsigned char>> readAnywhere(BarCodeReader& engine, BarCode& record,

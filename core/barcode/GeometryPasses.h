@@ -16,8 +16,9 @@ namespace Barcode {
 
 // The data of a symbol whose mode message `record` holds (and whose grid
 // nodes an earlier data read measured), sampled under the mapping refitted
-// to the whole symbol (symbols of up to 67 modules a side). New bytes or
-// null; `record` is left as it was.
+// to the whole symbol (symbols of up to 67 modules a side): the corner
+// search of GridRefit.h, and where its grid does not read, the fit to the
+// module edges of ModuleEdgeFit.h. New bytes or null; `record` is left as it was.
 std::unique_ptr<std::vector<unsigned char>> readRefittedData(const Image::GrayBuf& gray, const BarCode& record,
                                                              DecodeBudget* budget = nullptr);
 
