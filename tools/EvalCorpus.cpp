@@ -416,7 +416,7 @@ Frame makeAztecFrame(int category, int index, std::mt19937_64& rng) {
         const double coverage = uniform(rng, 0.55, 0.9), missing = uniform(rng, 0.01, 0.05);
         RenderOptions fine = o;
         fine.moduleSize = o.moduleSize / cells;
-        pixels = vorlix_test::renderFrame(thermalDots(sym.matrix, cells, coverage, missing, rng), fine);
+        pixels = vorlix_test::renderFrame(thermalDots(sym.matrix, cells, coverage, missing, rng, &f.printed), fine);
         const double period = uniform(rng, 4, 12), angle = uniform(rng, 20, 70);
         const int depth = uniformInt(rng, 10, 40);
         applyTint(pixels, o.width, o.height, period, angle, depth);
@@ -426,7 +426,10 @@ Frame makeAztecFrame(int category, int index, std::mt19937_64& rng) {
         f.description += t;
     } else {
         pixels = vorlix_test::renderFrame(sym.matrix, o);
+        f.printed = sym.matrix;
     }
+    vorlix_test::moduleToImage(sym.matrix, o, 0, 0, f.centreX, f.centreY);
+    f.moduleSize = o.moduleSize;
     char text[160];
     if (category == kBare) {
         std::snprintf(text, sizeof text, "; bare, %.1f module margin", bareMargin);

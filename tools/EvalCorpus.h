@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/ZintSymbol.h"
+
 namespace vorlix_eval {
 
 struct Frame {
@@ -16,6 +18,13 @@ struct Frame {
     bool hasAztec = false;
     std::string payload;                // the symbol's bytes when hasAztec
     std::string description;            // how the frame was made
+    // The symbol as it lies in the frame, for tools that measure what a
+    // reader could read: its modules as printed (a dot left out of thermal
+    // print is light; the symbol's orientation, before any rotation or
+    // mirroring of the render), the centre of its middle module in frame
+    // pixels and the module size there. Empty without a symbol.
+    vorlix_test::ModuleMatrix printed;
+    double centreX = 0, centreY = 0, moduleSize = 0;
 };
 
 class EvalCorpus {

@@ -47,7 +47,7 @@ void applyHighlight(std::vector<uint8_t>& gray, int width, int height, double cx
 }
 
 vorlix_test::ModuleMatrix thermalDots(const vorlix_test::ModuleMatrix& m, int cells, double coverage,
-                                      double missing, std::mt19937_64& rng) {
+                                      double missing, std::mt19937_64& rng, vorlix_test::ModuleMatrix* printed) {
     vorlix_test::ModuleMatrix out;
     out.width = m.width * cells;
     out.height = m.height * cells;
@@ -56,9 +56,14 @@ vorlix_test::ModuleMatrix thermalDots(const vorlix_test::ModuleMatrix& m, int ce
     // radius of a disc covering `coverage` of the cell, in cells
     const double radius = std::sqrt(coverage * cells * cells / kPi);
     const double centre = cells / 2.0;
+    if (printed) *printed = m;
     for (int y = 0; y < m.height; ++y)
         for (int x = 0; x < m.width; ++x) {
-            if (!m.at(x, y) || unit(rng) < missing) continue;
+            if (!m.at(x, y)) continue;
+            if (unit(rng) < missing) {
+                if (printed) printed->set(x, y, false);
+                continue;
+            }
             // a dot printed slightly off its cell, as a print head does
             const double ox = (unit(rng) - 0.5) * 0.3 * cells, oy = (unit(rng) - 0.5) * 0.3 * cells;
             for (int v = 0; v < cells; ++v)

@@ -27,9 +27,11 @@ void applyHighlight(std::vector<uint8_t>& gray, int width, int height, double cx
 // Thermal print: each module becomes a `cells` x `cells` block; a dark
 // module is a round dot covering about `coverage` of its block (0.55-0.9),
 // `missing` of the dots are not printed at all. Returns the matrix to draw
-// at 1 / cells of the module size.
+// at 1 / cells of the module size; `printed`, when given, receives `m`
+// with the dots left out made light.
 vorlix_test::ModuleMatrix thermalDots(const vorlix_test::ModuleMatrix& m, int cells, double coverage,
-                                      double missing, std::mt19937_64& rng);
+                                      double missing, std::mt19937_64& rng,
+                                      vorlix_test::ModuleMatrix* printed = nullptr);
 
 // A pale diagonal security pattern over the light parts of the frame: the
 // lines are `depth` gray levels darker, `period` px apart.

@@ -1,0 +1,15 @@
+// vorlix-ceiling: whether a symbol's modules as printed decode within the
+// verification margin, the best any later pass can do on its frame.
+#pragma once
+
+#include <string>
+
+#include "tests/support/ZintSymbol.h"
+
+namespace vorlix_ceiling {
+
+// True when `printed` (upright or mirrored, any quarter turn) reads as
+// `payload` with its mode message and data within the verification margin.
+bool decodesWithinMargin(const vorlix_test::ModuleMatrix& printed, const std::string& payload);
+
+}  // namespace vorlix_ceiling
