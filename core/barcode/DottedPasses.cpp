@@ -2,14 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <cstdint>
 #include <cstdlib>
+#include <utility>
 
 #include "core/barcode/BarCodeReader.h"
 #include "core/barcode/AztecDecoder.h"
 #include "core/barcode/DottedBullseye.h"
 #include "core/barcode/DottedEvidence.h"
+#include "core/barcode/DottedGrid.h"
 #include "core/barcode/GeometryPasses.h"
 #include "core/barcode/ModeRing.h"
 #include "core/barcode/VerificationMargin.h"
@@ -85,6 +86,19 @@ std::unique_ptr<Image::GrayBuf> smoothedCrop(const Image::GrayBuf& frame, int le
 // The square crop of side 2 h + 1 centred on (cx, cy).
 std::unique_ptr<Image::GrayBuf> smoothedSquare(const Image::GrayBuf& frame, int cx, int cy, int h, int k) {
     return smoothedCrop(frame, cx - h, cy - h, 2 * h + 1, 2 * h + 1, k);
+}
+
+// The smoothed crop of the symbol's reach around (cx, cy), within a quiet
+// zone's width of the frame; `left`, `top`: the frame position of its
+// pixel (0, 0).
+std::unique_ptr<Image::GrayBuf> symbolCrop(const Image::GrayBuf& frame, int cx, int cy, double module, int k,
+                                           int& left, int& top) {
+    const int h = halfSide(frame, cx, cy, module), pad = static_cast<int>(std::ceil(4 * module));
+    left = std::max(cx - h, -pad);
+    top = std::max(cy - h, -pad);
+    const int right = std::min(cx + h, frame.getWidth() - 1 + pad);
+    const int bottom = std::min(cy + h, frame.getHeight() - 1 + pad);
+    return smoothedCrop(frame, left, top, right - left + 1, bottom - top + 1, k);
 }
 
 // The record of a bullseye of `kind` whose module (i, j) lies at
@@ -219,14 +233,7 @@ DottedReading DottedPasses::readAt(const Image::GrayBuf& frame, PointF centre, d
             BarCode found;
             if (!readRing(bullseye, fit, kind, way, found)) continue;
             if (!crop) {
-                // the symbol's reach around the centre, within a quiet zone's
-                // width of the frame
-                const int h = halfSide(frame, cx, cy, moduleGuess), pad = static_cast<int>(std::ceil(4 * moduleGuess));
-                left = std::max(cx - h, -pad);
-                top = std::max(cy - h, -pad);
-                const int right = std::min(cx + h, frame.getWidth() - 1 + pad);
-                const int bottom = std::min(cy + h, frame.getHeight() - 1 + pad);
-                crop = smoothedCrop(frame, left, top, right - left + 1, bottom - top + 1, k);
+                crop = symbolCrop(frame, cx, cy, moduleGuess, k, left, top);
                 engine.setGray(crop.get());
                 wide.centre = PointF(fit.centre.x + (cx - hs) - left, fit.centre.y + (cy - hs) - top);
             }
@@ -237,6 +244,8 @@ DottedReading DottedPasses::readAt(const Image::GrayBuf& frame, PointF centre, d
                 reading.record.moveBy(left, top);
                 return reading;
             }
+            reading.rings.push_back({found, moduleGuess});
+            reading.rings.back().record.moveBy(left, top);
             // a mode message that decodes in a wrong orientation leads to
             // data that does not; a few of them end the candidate
             if (++dataReads >= maxDataReads) return reading;
@@ -263,6 +272,7 @@ DottedReading DottedPasses::read(const Image::GrayBuf& frame, DecodeBudget* budg
     }
     int tried = 0;
     std::vector<Start> done;
+    std::vector<DottedRing> rings;
     for (const Start& s : starts) {
         const bool seen = std::any_of(done.begin(), done.end(), [&](const Start& d) {
             return std::fabs(d.centre.x - s.centre.x) <= d.module && std::fabs(d.centre.y - s.centre.y) <= d.module;
@@ -272,7 +282,33 @@ DottedReading DottedPasses::read(const Image::GrayBuf& frame, DecodeBudget* budg
         done.push_back(s);
         reading = readAt(frame, s.centre, s.module, budget);
         if (reading.bytes) return reading;
+        rings.insert(rings.end(), reading.rings.begin(), reading.rings.end());
     }
+    reading.rings = std::move(rings);
+    return reading;
+}
+
+DottedReading DottedPasses::readOnBullseyeMapping(const Image::GrayBuf& frame, const std::vector<DottedRing>& rings,
+                                                  DecodeBudget* budget) {
+    DottedReading reading;
+    if (!frame.isValid()) return reading;
+    for (const DottedRing& ring : rings) {
+        const PointF c = ring.record.keyPoints[0];
+        if (!(ring.module >= minModule && ring.module <= maxModule) || !(c.x >= 0 && c.y >= 0) ||
+            !(c.x < frame.getWidth() && c.y < frame.getHeight()))
+            continue;
+        int left = 0, top = 0;
+        const std::unique_ptr<Image::GrayBuf> crop =
+            symbolCrop(frame, static_cast<int>(c.x), static_cast<int>(c.y), ring.module, boxRadius(ring.module), left, top);
+        reading.record = ring.record;
+        reading.record.moveBy(-left, -top);
+        reading.bytes = readDataOnBullseyeMapping(*crop, reading.record, budget);
+        if (reading.bytes) {
+            reading.record.moveBy(left, top);
+            return reading;
+        }
+    }
+    reading.record = BarCode();
     return reading;
 }
 

@@ -23,11 +23,21 @@
 namespace AztecCore {
 namespace Barcode {
 
+// A mode message the pass read whose data did not: its record in frame
+// pixels (centre, corners, module mapping) and the module size its crop
+// was smoothed for.
+struct DottedRing {
+    BarCode record;
+    double module = 0;
+};
+
 struct DottedReading {
     std::unique_ptr<std::vector<unsigned char>> bytes;  // null when nothing was read
     // The symbol read: centre, corners and grid nodes in frame pixels; its
     // module mapping stays that of the crop it was read on.
     BarCode record;
+    // When nothing was read: the mode messages that read, likeliest first.
+    std::vector<DottedRing> rings;
 };
 
 class DottedPasses {
@@ -39,6 +49,13 @@ public:
     // with modules of about `moduleGuess` px.
     static DottedReading readAt(const Image::GrayBuf& frame, Math::PointF centre, double moduleGuess,
                                 DecodeBudget* budget = nullptr);
+    // The data of `rings` (as read() left them) under the mapping of their
+    // fitted bullseye alone, followed out along the reference grid: the
+    // data stage's reference-grid search takes the gaps between dots for
+    // module edges. A step of its own, after every later pass, so that a
+    // symbol another pass reads keeps that reading.
+    static DottedReading readOnBullseyeMapping(const Image::GrayBuf& frame, const std::vector<DottedRing>& rings,
+                                               DecodeBudget* budget = nullptr);
 };
 
 }  // namespace Barcode

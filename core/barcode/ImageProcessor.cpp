@@ -165,6 +165,7 @@ int ImageProcessor::readAztecCamera(Image::GrayBuf* image, std::string& status) 
             found = true;
         }
     }
+    std::vector<DottedRing> dottedRings;
     if (!bytes && secondPass && dottedPass && record && engine->gray) {
         // symbols printed as dots, on a smoothed crop of their own
         DottedReading dotted = DottedPasses::read(*engine->gray, &dottedReads);
@@ -173,6 +174,7 @@ int ImageProcessor::readAztecCamera(Image::GrayBuf* image, std::string& status) 
             bytes = std::move(dotted.bytes);
             found = true;
         }
+        dottedRings = std::move(dotted.rings);
     }
     BarCode blurred;
     if (!bytes && secondPass && record && engine->gray && (bytes = readBlurredSymbol(*engine, blurred, &blurredReads))) {
@@ -189,6 +191,16 @@ int ImageProcessor::readAztecCamera(Image::GrayBuf* image, std::string& status) 
             *record = local.record;
             bytes = std::move(local.bytes);
             inverted = local.inverted;
+            found = true;
+        }
+    }
+    if (!bytes && record && engine->gray && !dottedRings.empty()) {
+        // dotted symbols whose mode message read: their bullseye's own mapping
+        DecodeBudget mappingReads;
+        DottedReading dotted = DottedPasses::readOnBullseyeMapping(*engine->gray, dottedRings, &mappingReads);
+        if (dotted.bytes) {
+            *record = dotted.record;
+            bytes = std::move(dotted.bytes);
             found = true;
         }
     }

@@ -115,6 +115,10 @@ const SeededCase kCases[] = {
     {{12, 9.5, 0.6, 0.02, 30, 1280, 720, 0}, 15510},
     {{2, 6, 0.7, 0.02, 25, 640, 480, 27}, 15511},
     {{10, 5, 0.75, 0.01, 20, 640, 480, 200}, 15512},
+    // full-range symbols whose reference-grid search loses the grid between
+    // the dots: read under the fitted bullseye's mapping
+    {{23, 5.6996, 0.8431, 0.0336, 12, 1280, 720}, 16041},
+    {{18, 7.18, 0.78, 0.049, 15, 1280, 720}, 16056},
 };
 
 TEST(DottedPass, DottedSymbolsReadBackThroughBothEntryPoints) {
