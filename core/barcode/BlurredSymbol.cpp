@@ -10,6 +10,7 @@
 #include "core/barcode/GeometryPasses.h"
 #include "core/barcode/GridRefit.h"
 #include "core/barcode/ModuleDeblur.h"
+#include "core/barcode/ModuleEdgeFit.h"
 #include "core/barcode/ReferenceGridFit.h"
 #include "core/barcode/VerificationMargin.h"
 
@@ -54,7 +55,13 @@ std::unique_ptr<std::vector<unsigned char>> readModulesOf(const Image::GrayBuf& 
     SymbolCorners fitted;
     if (record.subtype == AztecFullrange && fitToReferenceGrid(gray, SS, corners, fitted))
         if (auto bytes = readUnder(gray, record, fitted, budget)) return bytes;
-    if (SS > maxRefitSide || !refitCorners(gray, SS, record.subtype == AztecCompact, corners, fitted)) return nullptr;
+    if (SS > maxRefitSide) return nullptr;
+    const bool compact = record.subtype == AztecCompact;
+    if (refitCorners(gray, SS, compact, corners, fitted))
+        if (auto bytes = readUnder(gray, record, fitted, budget)) return bytes;
+    // the corner search can stop modules off at the corners; the edges,
+    // followed out from the bullseye, do not
+    if (!fitToModuleEdges(gray, SS, compact, corners, fitted)) return nullptr;
     return readUnder(gray, record, fitted, budget);
 }
 

@@ -1,4 +1,4 @@
-// Round trips of blurred symbols: Gaussian blur of 0.48-0.6 module, which
+// Round trips of blurred symbols: Gaussian blur of 0.48-0.65 module, which
 // the ring fills of the earlier passes cannot follow, read back through
 // recognizeRawData with the bytes encoded.
 #include <gtest/gtest.h>
@@ -20,14 +20,15 @@ struct BlurCase {
     const char* expectedMiss;
 };
 
-// Small compact symbols have no reference grid to follow, and the refit of
-// the whole symbol does not yet hold under this much blur.
-const char* const kCompactBlur = "expected miss: compact symbol under 0.55 module of blur or more";
+// Compact symbols have no reference grid to follow: they read once the
+// mapping follows their module edges out from the bullseye.
+const char* const kRingBlur = "expected miss: the mode message does not read under 0.65 module of blur";
 
 const BlurCase kCases[] = {
-    {1, 5, 0, 0.5, nullptr},    {2, 5.3, 0, 0.55, kCompactBlur}, {4, 4.9, 0, 0.5, nullptr},  {3, 5.4, 0, 0.6, kCompactBlur},
+    {1, 5, 0, 0.5, nullptr},    {2, 5.3, 0, 0.55, nullptr}, {4, 4.9, 0, 0.5, nullptr},  {3, 5.4, 0, 0.6, nullptr},
     {6, 5.8, 0, 0.52, nullptr}, {9, 5.5, 0, 0.55, nullptr}, {11, 4.9, 0, 0.5, nullptr}, {14, 3.9, 0, 0.51, nullptr},
     {10, 5.4, 0, 0.49, nullptr}, {18, 5.5, 0, 0.48, nullptr}, {4, 5, 20, 0.5, nullptr}, {12, 5, 35, 0.55, nullptr},
+    {1, 4.0, 0, 0.62, nullptr}, {4, 4.9, 0, 0.56, nullptr}, {3, 4.3, 0, 0.58, nullptr}, {2, 5.6, 0, 0.65, kRingBlur},
 };
 
 TEST(BlurredSymbols, ReadBackThroughRecognizeRawData) {
