@@ -10,6 +10,8 @@
 #include <memory>
 
 #include "core/barcode/CentreMemo.h"
+#include "core/barcode/FillMarks.h"
+#include "core/barcode/RegionFill.h"
 #include "core/math/Basic.h"
 
 namespace AztecCore {
@@ -82,10 +84,20 @@ Math::PointF BarCodeReader::findSymbolCenter(BarCode* record, Math::PointI p, in
 
 Math::PointF BarCodeReader::_fillCentre(Math::PointI p) {
     try {
-        if (mono->get(p.x, p.y) < 128)
+        const bool dark = mono->get(p.x, p.y) < 128;
+        if (p.x > roiLeft && p.x < roiRight && p.y > roiTop && p.y < roiBottom) {
+            // The scan-line fill keeps to the cells inside the window's
+            // border; from a start there it reaches exactly this region.
+            const RegionSums s =
+                fillRegion(*mono, roiLeft + 1, roiTop + 1, roiRight, roiBottom, p.x, p.y, dark ? markDark : markLight);
+            fillSumX = s.sumX;
+            fillSumY = s.sumY;
+            fillCount = s.count;
+        } else if (dark) {
             floodFillFastDark(p.x, p.y);
-        else
+        } else {
             floodFillFastLight(p.x, p.y);
+        }
     } catch (const std::exception&) {
         fillCount = 0;
     }

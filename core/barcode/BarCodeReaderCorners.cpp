@@ -20,6 +20,7 @@
 #include <exception>
 #include <memory>
 
+#include "core/barcode/FillMarks.h"
 #include "core/math/Basic.h"
 #include "core/math/LeastSquares.h"
 #include "core/math/LinearAlgebra.h"
@@ -38,7 +39,6 @@ constexpr double ratioMin = 0.5;
 constexpr double ratioMax = 2.0;
 constexpr double nearZero = 1e-6;
 constexpr double nearZeroRatio = 100.0;
-constexpr unsigned int markExtreme = 150;
 constexpr int runSumLimit = 1 << 20;  // SideFit::addRun's closed forms stay within 64 bits
 
 int saturate(int64_t v) { return v > INT_MAX ? INT_MAX : v < INT_MIN ? INT_MIN : static_cast<int>(v); }

@@ -16,15 +16,13 @@
 #include <emmintrin.h>
 #endif
 
+#include "core/barcode/FillMarks.h"
 #include "core/math/Basic.h"
 
 namespace AztecCore {
 namespace Barcode {
 namespace {
 
-constexpr unsigned int markDark = 120;
-constexpr unsigned int markLight = 140;
-constexpr unsigned int markExtreme = 150;
 
 // A cell's class is its top bit, so sixteen cells are classed at once.
 struct DarkClass {
