@@ -1,6 +1,7 @@
 #include "core/barcode/RingCandidates.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 
 namespace AztecCore {
@@ -14,10 +15,11 @@ constexpr int minContrast = 24;
 // hits, and each costs three short line scans.
 constexpr int maxChecks = 1500;
 
-// The frame reduced by `f` in both directions (means of f x f pixels).
+// The frame reduced by `f` in both directions (means of f x f pixels,
+// which fit a byte as the pixels do).
 struct Reduced {
     int width = 0, height = 0, f = 1;
-    std::vector<int> v;
+    std::vector<uint8_t> v;
     int at(int x, int y) const { return v[static_cast<size_t>(y) * width + x]; }
 };
 
@@ -29,18 +31,21 @@ Reduced reduce(const Image::GrayBuf& gray, int f) {
     r.v.assign(static_cast<size_t>(r.width) * r.height, 0);
     // every cell read lies inside the frame: width and height are rounded down
     const Image::Channel32& c = *gray.channel;
-    for (int y = 0; y < r.height; ++y)
+    std::vector<int> sums(static_cast<size_t>(r.width));
+    for (int y = 0; y < r.height; ++y) {
+        std::fill(sums.begin(), sums.end(), 0);
         for (int j = 0; j < f; ++j) {
             const unsigned char* row =
                 c.runPointer(static_cast<long long>(y * f + j) * c.getStride(), r.width * f);
-            int* out = r.v.data() + static_cast<size_t>(y) * r.width;
             for (int x = 0; x < r.width; ++x, row += f) {
                 int sum = 0;
                 for (int i = 0; i < f; ++i) sum += row[i];
-                out[x] += sum;
+                sums[static_cast<size_t>(x)] += sum;
             }
         }
-    for (int& v : r.v) v /= f * f;
+        uint8_t* out = r.v.data() + static_cast<size_t>(y) * r.width;
+        for (int x = 0; x < r.width; ++x) out[x] = static_cast<uint8_t>(sums[static_cast<size_t>(x)] / (f * f));
+    }
     return r;
 }
 
