@@ -33,11 +33,12 @@ std::vector<unsigned char> ZELBarcodeReaderImpl::readFrame(const std::vector<uns
         }
     }
     if (!worker) worker = std::make_unique<Worker>();
-    // handed back however the call ends
+    // handed back however the call ends, without the caller's frame
     struct GiveBack {
         ZELBarcodeReaderImpl& reader;
         std::unique_ptr<Worker>& worker;
         ~GiveBack() {
+            worker->image.recycle();
             try {
                 const std::lock_guard<std::mutex> hold(reader.idleLock);
                 reader.idle.push_back(std::move(worker));
@@ -47,7 +48,8 @@ std::vector<unsigned char> ZELBarcodeReaderImpl::readFrame(const std::vector<uns
         }
     } giveBack{*this, worker};
 
-    worker->image.assign(frame, width, height);
+    // read in place: the image copies the frame only should a stage write to it
+    worker->image.borrow(frame, width, height);
     std::string status;
     try {
         if (worker->processor.readAztecCamera(&worker->image, status) != 0) return worker->processor.getMessage();

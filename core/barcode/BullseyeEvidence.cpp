@@ -167,7 +167,7 @@ std::vector<BullseyeCandidate> BullseyeEvidence::find(const Image::GrayBuf& fram
     std::vector<BullseyeCandidate> found;
     if (!frame.isValid() || maxCandidates <= 0) return found;
     const int W = frame.getWidth(), H = frame.getHeight();
-    Image::Channel32& plane = *frame.channel;
+    const Image::Channel32& plane = *frame.channel;
     std::vector<uint8_t> line(static_cast<size_t>(W));
     std::vector<Run> runs;
     Scratch scratch;

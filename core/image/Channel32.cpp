@@ -11,19 +11,40 @@ namespace Image {
 Channel32::Channel32() : cells(std::make_unique<std::vector<unsigned char>>(1, 0)) { refreshView(); }
 
 Channel32::Channel32(const Channel32* other)
-    : cells(std::make_unique<std::vector<unsigned char>>(*other->cells)), stride(other->stride) {
+    : cells(std::make_unique<std::vector<unsigned char>>(other->cellData, other->cellData + other->cellCount)),
+      stride(other->stride) {
     refreshView();
 }
 
 Channel32::~Channel32() = default;
 
 void Channel32::recycle() {
+    borrowed = false;
     cells->assign(1, 0);
     refreshView();
     stride = rowBase = rowBase2 = column = cursor = 0;
 }
 
+void Channel32::borrow(const unsigned char* data, int width, int height) {
+    if (width <= 0 || height <= 0 || static_cast<long long>(width) * height > INT_MAX || data == nullptr)
+        throw std::invalid_argument("Channel32: cannot borrow " + std::to_string(width) + " x " +
+                                    std::to_string(height) + " cells");
+    recycle();
+    // never written through while borrowed: every write goes through own()
+    cellData = const_cast<unsigned char*>(data);
+    cellCount = static_cast<size_t>(width) * static_cast<size_t>(height);
+    borrowed = true;
+    stride = width;
+}
+
+void Channel32::own() {
+    cells->assign(cellData, cellData + cellCount);
+    borrowed = false;
+    refreshView();
+}
+
 void Channel32::setSize(int width, int height) {
+    if (borrowed) own();
     if (width > 0 && height > 0) {
         const long long needed = static_cast<long long>(width) * height;
         // cell indexes are ints: refuse planes they cannot address
@@ -39,11 +60,13 @@ void Channel32::setSize(int width, int height) {
 
 void Channel32::putRun(long long start, const unsigned char* src, int count) {
     checkRun(start, count);
+    if (borrowed) own();
     if (count > 0) std::memcpy(cellData + start, src, static_cast<size_t>(count));
 }
 
 void Channel32::fillRun(long long start, unsigned int v, int count) {
     checkRun(start, count);
+    if (borrowed) own();
     if (count > 0) std::memset(cellData + start, static_cast<unsigned char>(v), static_cast<size_t>(count));
 }
 
@@ -51,6 +74,7 @@ void Channel32::mapRun(long long start, const Channel32& src, long long srcStart
                        const unsigned char* table) {
     checkRun(start, count);
     src.checkRun(srcStart, count);
+    if (borrowed) own();
     const unsigned char* from = src.cellData + srcStart;
     unsigned char* to = cellData + start;
     for (int i = 0; i < count; ++i) to[i] = table[from[i]];

@@ -26,6 +26,13 @@ public:
     // capacity so that the next setSize need not allocate.
     void recycle();
 
+    // Becomes a plane of width x height cells that reads the caller's
+    // bytes in place (row-major, no padding; they must stay alive and
+    // unchanged until recycle, setSize or a write): the first write copies
+    // them into the plane's own storage, so writes never reach the caller.
+    // The sizes must be positive with at most INT_MAX cells.
+    void borrow(const unsigned char* data, int width, int height);
+
     // Enlarges the storage to width * height cells (new cells 0) when it is
     // smaller; never shrinks. stride becomes width. More than INT_MAX cells
     // raise std::invalid_argument (the sizes in its text), std::bad_alloc
@@ -33,23 +40,23 @@ public:
     void setSize(int width, int height);
 
     unsigned int get(int x, int y) const { return cell(static_cast<long long>(x) + static_cast<long long>(y) * stride); }
-    void set(int x, int y, unsigned int v) { cell(static_cast<long long>(x) + static_cast<long long>(y) * stride) = static_cast<unsigned char>(v); }
+    void set(int x, int y, unsigned int v) { writableCell(static_cast<long long>(x) + static_cast<long long>(y) * stride) = static_cast<unsigned char>(v); }
 
     void selectRow(int y) {
         rowBase = clampIndex(static_cast<long long>(y) * stride);
         cursor = rowBase - 1;
     }
     unsigned int rowGet(int x) const { return cell(static_cast<long long>(rowBase) + x); }
-    void rowPut(int x, unsigned int v) { cell(static_cast<long long>(rowBase) + x) = static_cast<unsigned char>(v); }
+    void rowPut(int x, unsigned int v) { writableCell(static_cast<long long>(rowBase) + x) = static_cast<unsigned char>(v); }
     unsigned int rowGet() { return cell(++cursor); }
-    void rowPut(unsigned int v) { cell(++cursor) = static_cast<unsigned char>(v); }
+    void rowPut(unsigned int v) { writableCell(++cursor) = static_cast<unsigned char>(v); }
 
     void selectRow2(int y) { rowBase2 = clampIndex(static_cast<long long>(y) * stride); }
     unsigned int rowGet2(int x) const { return cell(static_cast<long long>(rowBase2) + x); }
 
     void selectCol(int x) { column = x; }
     unsigned int colGet(int y) const { return cell(static_cast<long long>(column) + static_cast<long long>(y) * stride); }
-    void colPut(int y, unsigned int v) { cell(static_cast<long long>(column) + static_cast<long long>(y) * stride) = static_cast<unsigned char>(v); }
+    void colPut(int y, unsigned int v) { writableCell(static_cast<long long>(column) + static_cast<long long>(y) * stride) = static_cast<unsigned char>(v); }
 
     // count cells from linear index start: copied from src (caller's, count
     // bytes), or all set to v. std::out_of_range unless the whole run lies
@@ -63,9 +70,11 @@ public:
 
     // The count cells from linear index start as one raw run, for scans that
     // would otherwise check every cell; std::out_of_range unless the whole
-    // run lies in the storage.
+    // run lies in the storage. The writable run of a borrowed plane copies
+    // it first: scans that only read take the const one.
     unsigned char* runPointer(long long start, int count) {
         checkRun(start, count);
+        if (borrowed) own();
         return cellData + start;
     }
     const unsigned char* runPointer(long long start, int count) const {
@@ -85,6 +94,12 @@ private:
         if (static_cast<unsigned long long>(index) >= cellCount) outsidePlane();
         return cellData[static_cast<size_t>(index)];
     }
+    unsigned char& writableCell(long long index) {
+        if (borrowed) own();
+        return cell(index);
+    }
+    // a borrowed plane takes its own copy of the caller's bytes
+    void own();
     [[noreturn]] static void outsidePlane();
     // inline: the fills check three rows per run
     void checkRun(long long start, int count) const {
@@ -101,6 +116,7 @@ private:
     // two members instead of following the owner pointer
     unsigned char* cellData = nullptr;
     size_t cellCount = 0;
+    bool borrowed = false;  // cellData is the caller's, not `cells`
     int stride = 0;
     int rowBase = 0;
     int rowBase2 = 0;

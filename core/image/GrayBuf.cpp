@@ -1,5 +1,6 @@
 #include "core/image/GrayBuf.h"
 
+#include <climits>
 #include <stdexcept>
 #include <string>
 
@@ -34,15 +35,37 @@ void GrayBuf::recycle() {
     edgeSteps.reset();
 }
 
-void GrayBuf::assign(const std::vector<unsigned char>& frame, int w, int h) {
+namespace {
+
+void checkFrame(const std::vector<unsigned char>& frame, int w, int h) {
     const long long needed = pixelCount(w, h);
     if (static_cast<unsigned long long>(needed) > frame.size())
         throw std::invalid_argument("GrayBuf: frame holds " + std::to_string(frame.size()) +
                                     " bytes, " + std::to_string(w) + " x " + std::to_string(h) +
                                     " needs " + std::to_string(needed));
+}
+
+}  // namespace
+
+void GrayBuf::assign(const std::vector<unsigned char>& frame, int w, int h) {
+    checkFrame(frame, w, h);
     recycle();
     setSize(w, h);
     fill(frame.data(), w);
+}
+
+void GrayBuf::borrow(const std::vector<unsigned char>& frame, int w, int h) {
+    checkFrame(frame, w, h);
+    recycle();
+    if (pixelCount(w, h) == 0) {
+        setSize(w, h);  // an empty image, as assign leaves it
+        return;
+    }
+    // beyond INT_MAX pixels: the same refusal as setSize's
+    if (pixelCount(w, h) > INT_MAX) setSize(w, h);
+    channel->borrow(frame.data(), w, h);
+    width = w;
+    height = h;
 }
 
 GrayBuf::GrayBuf(const unsigned char* frame, int w, int h) : channel(std::make_unique<Channel32>()) {

@@ -46,6 +46,11 @@ public:
     // storage: no allocation when it held a frame at least as large.
     void recycle();
     void assign(const std::vector<unsigned char>& frame, int width, int height);
+    // The same image without the copy: it reads the caller's bytes in place
+    // until the next recycle, assign or borrow (they must stay alive and
+    // unchanged until then), and copies them on its first write, so it
+    // reads and writes as assign's image would. The same exceptions.
+    void borrow(const std::vector<unsigned char>& frame, int width, int height);
     GrayBuf& operator=(const GrayBuf&) = delete;
 
     // Cells keep their linear positions (content re-wraps with the new

@@ -15,7 +15,7 @@ namespace Image {
 struct GrayCells {
     explicit GrayCells(const GrayBuf& gray)
         : W(gray.getWidth()), H(gray.getHeight()), stride(gray.channel->getStride()),
-          at(gray.channel->runPointer(0, (H - 1) * stride + W)) {}
+          at(static_cast<const Channel32&>(*gray.channel).runPointer(0, (H - 1) * stride + W)) {}
     unsigned int get(int x, int y) const { return at[static_cast<size_t>(y) * static_cast<size_t>(stride) + x]; }
     int W, H, stride;
     const unsigned char* at;

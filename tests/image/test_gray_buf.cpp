@@ -132,3 +132,68 @@ TEST(Channel32, RowSelectionsAndBoundsChecks) {
     EXPECT_THROW(ch.get(-1, 0), std::out_of_range);
     EXPECT_THROW(ch.rowGet(6), std::out_of_range);
 }
+
+// A borrowed frame is read in place (the caller's later bytes show through)
+// until the first write, which copies it: no kind of write reaches the
+// caller's bytes, and the image then reads as an assigned copy would.
+TEST(GrayBuf, BorrowedFrameIsReadInPlaceAndCopiedOnFirstWrite) {
+    const std::vector<unsigned char> original{1, 2, 3, 4, 5, 6};
+    static const unsigned char table[256] = {};  // maps every value to 0
+    const struct {
+        const char* name;
+        void (*write)(GrayBuf&);
+        int x, y;
+        unsigned int expected;
+    } writes[] = {
+        {"set", [](GrayBuf& g) { g.set(1, 0, 70); }, 1, 0, 70},
+        {"rowPut", [](GrayBuf& g) { g.channel->selectRow(1); g.channel->rowPut(2, 71); }, 2, 1, 71},
+        {"colPut", [](GrayBuf& g) { g.channel->selectCol(0); g.channel->colPut(1, 72); }, 0, 1, 72},
+        {"fillRun", [](GrayBuf& g) { g.channel->fillRun(3, 73, 2); }, 1, 1, 73},
+        {"putRun", [](GrayBuf& g) { const unsigned char v = 74; g.channel->putRun(0, &v, 1); }, 0, 0, 74},
+        {"mapRun", [](GrayBuf& g) { g.channel->mapRun(5, *g.channel, 5, 1, table); }, 2, 1, 0},
+        {"runPointer", [](GrayBuf& g) { g.channel->runPointer(2, 1)[0] = 75; }, 2, 0, 75},
+        {"clear", [](GrayBuf& g) { g.clear(76); }, 1, 1, 76},
+        {"setSize", [](GrayBuf& g) { g.setSize(2, 3); }, 1, 2, 6},
+    };
+    for (const auto& w : writes) {
+        std::vector<unsigned char> frame = original;
+        GrayBuf img;
+        img.borrow(frame, 3, 2);
+        frame[4] = 50;  // read in place
+        EXPECT_EQ(img.get(1, 1), 50u) << w.name;
+        w.write(img);
+        EXPECT_EQ(img.get(w.x, w.y), w.expected) << w.name;
+        frame[4] = 5;
+        EXPECT_EQ(frame, original) << w.name << " wrote into the caller's frame";
+        const std::string name = w.name;
+        if (name != "clear" && name != "fillRun" && name != "setSize") {
+            EXPECT_EQ(img.get(1, 1), 50u) << w.name << ": the copy holds the bytes as they were";
+        }
+    }
+    // a deep copy holds the bytes; recycling lets go of the frame
+    std::vector<unsigned char> frame = original;
+    GrayBuf img;
+    img.borrow(frame, 3, 2);
+    GrayBuf copy(&img);
+    frame[0] = 99;
+    EXPECT_EQ(copy.get(0, 0), 1u);
+    EXPECT_EQ(copy.get(2, 1), 6u);
+    img.recycle();
+    EXPECT_FALSE(img.isValid());
+    EXPECT_EQ(img.get(0, 0), 999999999u);
+}
+
+TEST(GrayBuf, BorrowRefusesWhatAssignRefuses) {
+    const std::vector<unsigned char> frame(5);
+    GrayBuf img;
+    EXPECT_THROW(img.borrow(frame, 3, 2), std::invalid_argument);
+    EXPECT_THROW(img.borrow(frame, 70000, 70000), std::invalid_argument);
+    for (auto wh : {std::pair<int, int>{-3, 4}, {4, -3}, {0, 5}}) {
+        img.borrow(frame, wh.first, wh.second);
+        EXPECT_FALSE(img.isValid());
+        img.set(0, 0, 1);
+    }
+    img.borrow(frame, 5, 1);
+    EXPECT_EQ(img.getWidth(), 5);
+    EXPECT_EQ(img.get(4, 0), 0u);
+}
