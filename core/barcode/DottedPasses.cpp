@@ -220,7 +220,7 @@ DottedReading DottedPasses::readAt(const Image::GrayBuf& frame, PointF centre, d
     if (!fitDottedBullseye(*small, PointF(hs + (centre.x - cx), hs + (centre.y - cy)), moduleGuess, minContrast, fit))
         return reading;
     BarCodeReader bullseye;
-    bullseye.setGray(small.get());
+    bullseye.borrowGray(small.get());  // small outlives the engine, unchanged
     std::unique_ptr<Image::GrayBuf> crop;
     BarCodeReader engine;
     int left = 0, top = 0, dataReads = 0;
@@ -234,7 +234,7 @@ DottedReading DottedPasses::readAt(const Image::GrayBuf& frame, PointF centre, d
             if (!readRing(bullseye, fit, kind, way, found)) continue;
             if (!crop) {
                 crop = symbolCrop(frame, cx, cy, moduleGuess, k, left, top);
-                engine.setGray(crop.get());
+                engine.borrowGray(crop.get());  // the crop outlives the engine, unchanged
                 wide.centre = PointF(fit.centre.x + (cx - hs) - left, fit.centre.y + (cy - hs) - top);
             }
             // the same pixels around the bullseye: the same ring
