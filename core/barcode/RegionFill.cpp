@@ -159,24 +159,60 @@ private:
     std::vector<int> queue;  // rows with changes not yet handed on
 };
 
-// f(b, len) for every run of set bits [b, b + len) of w, from bit 0 up.
-template <class F>
-void forEachRun(Word w, F f) {
-    while (w) {
-        const int b = __builtin_ctzll(w);
-        const Word from = ~(w >> b);  // 0 at the run's bits, 1 above it
-        const int len = from == 0 ? wordBits : __builtin_ctzll(from);
-        f(b, len);
-        if (b + len == wordBits) return;
-        w &= ~(((Word{1} << len) - 1) << b);
-    }
-}
+// The sums of one word of the region, whose bit i is cell `x + i`.
+struct WordSums {
+    int count = 0;
+    int positions = 0;  // sum of the bit positions
+};
 
-int bitCount(Word w) {
-    w = w - ((w >> 1) & 0x5555555555555555ull);
-    w = (w & 0x3333333333333333ull) + ((w >> 2) & 0x3333333333333333ull);
-    w = (w + (w >> 4)) & 0x0F0F0F0F0F0F0F0Full;
-    return static_cast<int>((w * 0x0101010101010101ull) >> 56);
+#ifdef __SSE2__
+// Cells of the set bits of the 16 bits `bits` from cells[0] on become
+// `mark`; their count and position sum (from `first`) are added to `sums`.
+void markSixteen(unsigned char* cells, unsigned int bits, unsigned char mark, int first, WordSums& sums) {
+    const __m128i select = _mm_setr_epi8(1, 2, 4, 8, 16, 32, 64, -128, 1, 2, 4, 8, 16, 32, 64, -128);
+    __m128i b = _mm_cvtsi32_si128(static_cast<int>(bits));
+    b = _mm_unpacklo_epi8(b, b);
+    b = _mm_unpacklo_epi16(b, b);
+    b = _mm_unpacklo_epi32(b, b);  // low byte in lanes 0-7, high byte in lanes 8-15
+    const __m128i set = _mm_cmpeq_epi8(_mm_and_si128(b, select), select);
+    __m128i* at = reinterpret_cast<__m128i*>(cells);
+    const __m128i old = _mm_loadu_si128(at);
+    _mm_storeu_si128(at, _mm_or_si128(_mm_and_si128(set, _mm_set1_epi8(static_cast<char>(mark))),
+                                      _mm_andnot_si128(set, old)));
+    const __m128i index = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    const __m128i ones = _mm_set1_epi8(1), zero = _mm_setzero_si128();
+    const __m128i count = _mm_sad_epu8(_mm_and_si128(set, ones), zero);
+    const __m128i positions = _mm_sad_epu8(_mm_and_si128(set, index), zero);
+    const int n = _mm_cvtsi128_si32(count) + _mm_extract_epi16(count, 4);
+    sums.count += n;
+    sums.positions += _mm_cvtsi128_si32(positions) + _mm_extract_epi16(positions, 4) + first * n;
+}
+#endif
+
+// The cells of the set bits of w from cells[0] on (the row holds n cells
+// from there) become `mark`; returns their sums.
+WordSums markWord(unsigned char* cells, Word w, int n, unsigned char mark) {
+    WordSums sums;
+    if (w == ~Word{0} && n >= wordBits) {
+        std::memset(cells, mark, wordBits);
+        sums.count = wordBits;
+        sums.positions = wordBits * (wordBits - 1) / 2;
+        return sums;
+    }
+    int i = 0;
+#ifdef __SSE2__
+    for (; i + 16 <= std::min(n, wordBits); i += 16) {
+        const unsigned int bits = static_cast<unsigned int>(w >> i) & 0xFFFFu;
+        if (bits) markSixteen(cells + i, bits, mark, i, sums);
+    }
+#endif
+    for (; i < wordBits; ++i)
+        if (w >> i & 1) {
+            cells[i] = mark;
+            ++sums.count;
+            sums.positions += i;
+        }
+    return sums;
 }
 
 }  // namespace
@@ -205,15 +241,10 @@ RegionSums fillRegion(Image::GrayBuf& mono, int left, int top, int right, int bo
         int rowCount = 0;
         for (int i = 0; i < region.wordCount(); ++i) {
             if (!t[i]) continue;
-            const int n = bitCount(t[i]);
-            rowCount += n;
-            int positions = 0;
-            unsigned char* at = cells + i * wordBits;
-            forEachRun(t[i], [&](int b, int len) {
-                positions += (2 * b + len - 1) * len / 2;
-                std::memset(at + b, mark, static_cast<size_t>(len));
-            });
-            sums.sumX += static_cast<int64_t>(left + i * wordBits) * n + positions;
+            // the plane's cells of the word: the last word may end early
+            const WordSums w = markWord(cells + i * wordBits, t[i], width - i * wordBits, mark);
+            rowCount += w.count;
+            sums.sumX += static_cast<int64_t>(left + i * wordBits) * w.count + w.positions;
         }
         sums.count += rowCount;
         sums.sumY += static_cast<int64_t>(top + r) * rowCount;
