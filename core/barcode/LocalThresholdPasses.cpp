@@ -23,27 +23,35 @@ constexpr int minRadius = 3, maxRadius = 160;
 // around the frame centre, where the earlier passes looked for a symbol:
 // their start points lie up to 48 px from it, and the evidence needs about
 // 70 px around a bullseye of 10 px rings.
-// Rings much wider than that window cannot show in it: what looks like
-// them is the flattening's own pattern on smooth shading.
 constexpr int centreReach = 120;
-constexpr int centreRadius = 8;
-constexpr double centreMaxRing = 1.5 * centreRadius;
+// The looks, in turn, each only after the one before read nothing. Where a
+// highlight's rim crosses the bullseye, the rings keep their contrast only
+// on the logarithm of the darkness, and only in windows of one to two
+// modules: a small one for modules of 3-4 px, a large one beyond 7 px.
+struct CentreLook {
+    int radius;
+    LocalLight light;
+};
+constexpr CentreLook centreLooks[] = {{8, LocalLight::Linear}, {5, LocalLight::Highlight}, {16, LocalLight::Highlight}};
+// Rings much wider than a look's window cannot show in it: what looks like
+// them is the flattening's own pattern on smooth shading.
+constexpr double maxRingInRadii = 1.5;
 
 int windowRadius(const BullseyeCandidate& c) {
     return std::clamp(static_cast<int>(std::lround(windowRadiusInRings * c.ringWidth)), minRadius, maxRadius);
 }
 
-std::vector<BullseyeCandidate> centreEvidence(const Image::GrayBuf& frame) {
+std::vector<BullseyeCandidate> centreEvidence(const Image::GrayBuf& frame, const CentreLook& look) {
     const int W = frame.getWidth(), H = frame.getHeight();
     const int x0 = std::max(0, W / 2 - centreReach), y0 = std::max(0, H / 2 - centreReach);
     const int x1 = std::min(W, W / 2 + centreReach + 1), y1 = std::min(H, H / 2 + centreReach + 1);
     const Image::Channel32& plane = *frame.channel;
     Image::GrayBuf window(plane.runPointer(static_cast<long long>(y0) * plane.getStride() + x0, x1 - x0), x1 - x0,
                           y1 - y0, plane.getStride());
-    flattenLocalContrast(window, centreRadius);
+    flattenLocalContrast(window, look.radius, look.light);
     std::vector<BullseyeCandidate> found;
     for (BullseyeCandidate c : BullseyeEvidence::find(window, LightPasses::maxCandidates())) {
-        if (c.ringWidth > centreMaxRing) continue;
+        if (c.ringWidth > maxRingInRadii * look.radius) continue;
         c.x += x0;
         c.y += y0;
         found.push_back(c);
@@ -89,13 +97,17 @@ LightReading LocalThresholdPasses::read(const Image::GrayBuf& frame, const std::
             if (sameBullseye(t, c)) return false;
         tried.push_back(c);
         // a mode message first, on a crop of the bullseye alone, then the
-        // whole symbol; even light first, as most frames have it
+        // whole symbol; even light first, as most frames have it. Under a
+        // highlight the ring may read on even light while data modules in
+        // the highlight do not.
         for (const LocalLight light : {LocalLight::Linear, LocalLight::Highlight}) {
             if (!ringReadsInCrop(*flatCrop(frame, c, true, light))) continue;
             const auto crop = flatCrop(frame, c, false, light);
             reading.bytes = readCropVerified(*crop, reading.record, budget);
-            if (reading.bytes) LightFrame::moveIntoFrame(reading.record, c, *crop);
-            break;
+            if (reading.bytes) {
+                LightFrame::moveIntoFrame(reading.record, c, *crop);
+                break;
+            }
         }
         if (!reading.bytes) return false;
         reading.inverted = c.lightCentre;
@@ -103,8 +115,9 @@ LightReading LocalThresholdPasses::read(const Image::GrayBuf& frame, const std::
     };
     for (const BullseyeCandidate& c : evidence)
         if (tryCandidate(c)) return reading;
-    for (const BullseyeCandidate& c : centreEvidence(frame))
-        if (tryCandidate(c)) return reading;
+    for (const CentreLook& look : centreLooks)
+        for (const BullseyeCandidate& c : centreEvidence(frame, look))
+            if (tryCandidate(c)) return reading;
     return reading;
 }
 
