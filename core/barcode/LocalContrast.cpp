@@ -64,10 +64,13 @@ void flattenLocalContrast(Image::GrayBuf& image, int radius, int x0, int y0, int
         }
     };
     for (int y = 0; y < std::min(H, r); ++y) addRow(y, 1);
+    std::vector<float> inverseOf(static_cast<size_t>(std::min(W, 2 * r + 1)) + 1, 0.0f);
     for (int y = 0; y < H; ++y) {
         if (y + r < H) addRow(y + r, 1);
         if (y - r - 1 >= 0) addRow(y - r - 1, -1);
         const int rows = std::min(H - 1, y + r) - std::max(0, y - r) + 1;
+        // one division per window size instead of one per pixel
+        for (size_t c = 1; c < inverseOf.size(); ++c) inverseOf[c] = 1.0f / static_cast<float>(rows * static_cast<int>(c));
         int64_t sum = 0, squares = 0;
         for (int x = 0; x < std::min(W, r); ++x) sum += columnSum[static_cast<size_t>(x)], squares += columnSquares[static_cast<size_t>(x)];
         const uint8_t* in = &source[static_cast<size_t>(y) * w];
@@ -77,12 +80,15 @@ void flattenLocalContrast(Image::GrayBuf& image, int radius, int x0, int y0, int
             if (x - r - 1 >= 0)
                 sum -= columnSum[static_cast<size_t>(x - r - 1)], squares -= columnSquares[static_cast<size_t>(x - r - 1)];
             const int columns = std::min(W - 1, x + r) - std::max(0, x - r) + 1;
-            const float inverse = 1.0f / static_cast<float>(rows * columns);
+            const float inverse = inverseOf[static_cast<size_t>(columns)];
             const float mean = static_cast<float>(sum) * inverse;
             const float variance = std::max(0.0f, static_cast<float>(squares) * inverse - mean * mean);
             const float spread = std::max(2.0f * std::sqrt(variance), spreadFloor);
             const float v = middle + swing * (static_cast<float>(in[x]) - mean + lightBias) / spread;
-            out[x] = static_cast<uint8_t>(std::min(255.0f, std::max(0.0f, v)));
+            // |v| stays below 5000 (the spread has its floor), so it converts
+            // to int as it is; clamping the int avoids a branch per pixel
+            // where most pixels saturate
+            out[x] = static_cast<uint8_t>(std::clamp(static_cast<int>(v), 0, 255));
         }
     }
 }
