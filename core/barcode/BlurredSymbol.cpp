@@ -90,34 +90,58 @@ bool readRingDeblurred(const Image::GrayBuf& gray, BarCode& symbol, const Bullse
     return AztecDecoder::processBullsEyeData(&symbol, &ring, false);
 }
 
-}  // namespace
-
-std::unique_ptr<std::vector<unsigned char>> readBlurredSymbol(BarCodeReader& engine, BarCode& record,
-                                                              DecodeBudget* budget) {
-    if (!engine.gray || !engine.gray->isValid()) return nullptr;
+// The bullseye fitted at the frame centre, from a record the centre stage
+// filled there; false where the rings do not correlate well.
+bool fitAtCentre(BarCodeReader& engine, double maxModulePx, BarCode& trial, BullseyeMapping& fit) {
+    if (!engine.gray || !engine.gray->isValid()) return false;
     const Image::GrayBuf& gray = *engine.gray;
-    BarCode trial;
     const PointF c = frameCentre(gray);
     Math::PointI start;
     start.set(c);
     const PointF centre = engine.findSymbolCenter(&trial, start);
-    if (!validPoint(centre)) return nullptr;
+    if (!validPoint(centre)) return false;
+    return fitBullseye(gray, centre, std::max(2.0, maxModulePx), fit) && fit.correlation >= minCorrelation;
+}
+
+// The mode message of a symbol of `kind` under `fit`: `symbol` receives
+// the corners, kind and message.
+bool readRingUnder(BarCodeReader& engine, const BullseyeMapping& fit, AztecSubtype kind, BarCode& symbol) {
+    symbol.subtype = kind;
+    const double r = kind == AztecCompact ? 3 : 5;
+    symbol.keyPoints[9] = fit.at(-r, -r);
+    symbol.keyPoints[10] = fit.at(r, -r);
+    symbol.keyPoints[11] = fit.at(r, r);
+    symbol.keyPoints[12] = fit.at(-r, r);
+    symbol.keyPoints[0] = fit.centre;
+    symbol.sampleOffset = 0;
+    engine.calcBullsEyeBB(&symbol);
+    return engine.readBullsEyeData(&symbol, 1.0) || readRingDeblurred(*engine.gray, symbol, fit);
+}
+
+double maxModuleOf(const Image::GrayBuf& gray) { return std::min(gray.getWidth(), gray.getHeight()) / bullseyeShare; }
+
+}  // namespace
+
+bool fittedRingReads(BarCodeReader& engine, double maxModulePx) {
+    BarCode trial;
     BullseyeMapping fit;
-    const double maxModulePx = std::min(gray.getWidth(), gray.getHeight()) / bullseyeShare;
-    if (!fitBullseye(gray, centre, std::max(2.0, maxModulePx), fit) || fit.correlation < minCorrelation)
-        return nullptr;
+    if (!fitAtCentre(engine, maxModulePx, trial, fit)) return false;
     for (const AztecSubtype kind : {AztecCompact, AztecFullrange}) {
         BarCode symbol = trial;
-        symbol.subtype = kind;
-        const double r = kind == AztecCompact ? 3 : 5;
-        symbol.keyPoints[9] = fit.at(-r, -r);
-        symbol.keyPoints[10] = fit.at(r, -r);
-        symbol.keyPoints[11] = fit.at(r, r);
-        symbol.keyPoints[12] = fit.at(-r, r);
-        symbol.keyPoints[0] = fit.centre;
-        symbol.sampleOffset = 0;
-        engine.calcBullsEyeBB(&symbol);
-        if (!engine.readBullsEyeData(&symbol, 1.0) && !readRingDeblurred(gray, symbol, fit)) continue;
+        if (readRingUnder(engine, fit, kind, symbol)) return true;
+    }
+    return false;
+}
+
+std::unique_ptr<std::vector<unsigned char>> readBlurredSymbol(BarCodeReader& engine, BarCode& record,
+                                                              DecodeBudget* budget) {
+    BarCode trial;
+    BullseyeMapping fit;
+    if (!fitAtCentre(engine, engine.gray ? maxModuleOf(*engine.gray) : 0, trial, fit)) return nullptr;
+    const Image::GrayBuf& gray = *engine.gray;
+    for (const AztecSubtype kind : {AztecCompact, AztecFullrange}) {
+        BarCode symbol = trial;
+        if (!readRingUnder(engine, fit, kind, symbol)) continue;
         if (budget && !budget->allows(symbol)) continue;
         std::unique_ptr<std::vector<unsigned char>> bytes(readModulesVerified(engine, &symbol, nullptr, nullptr, budget));
         if (!bytes) bytes = readModulesOf(gray, symbol, fit, budget);

@@ -23,5 +23,10 @@ namespace Barcode {
 std::unique_ptr<std::vector<unsigned char>> readBlurredSymbol(BarCodeReader& engine, BarCode& record,
                                                               DecodeBudget* budget = nullptr);
 
+// Whether a mode message reads under the bullseye fitted at the centre of
+// the engine's frame, for modules up to `maxModulePx`: the cheap look of
+// this pass, for a crop of the bullseye alone.
+bool fittedRingReads(BarCodeReader& engine, double maxModulePx);
+
 }  // namespace Barcode
 }  // namespace AztecCore

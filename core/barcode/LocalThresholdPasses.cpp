@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 
+#include "core/barcode/BarCodeReader.h"
+#include "core/barcode/BlurredSymbol.h"
 #include "core/barcode/CropSearch.h"
 #include "core/barcode/LightFrame.h"
 #include "core/barcode/LocalContrast.h"
@@ -18,6 +21,9 @@ namespace {
 // highlight's rim.
 constexpr double windowRadiusInRings = 1.5;
 constexpr int minRadius = 3, maxRadius = 160;
+// The evidence's ring width is about a module; the fit of the bullseye
+// tries modules up to this many of them.
+constexpr double maxModuleInRings = 2.0;
 // A highlight over the bullseye hides it from the evidence on the frame as
 // it is; the evidence is then looked for once more on a flattened window
 // around the frame centre, where the earlier passes looked for a symbol:
@@ -27,18 +33,38 @@ constexpr int centreReach = 120;
 // The looks, in turn, each only after the one before read nothing. Where a
 // highlight's rim crosses the bullseye, the rings keep their contrast only
 // on the logarithm of the darkness, and only in windows of one to two
-// modules: a small one for modules of 3-4 px, a large one beyond 7 px.
+// modules: a small one for modules of 3-7 px, and for larger ones the same
+// on the window at half resolution (a quarter of the cost).
 struct CentreLook {
-    int radius;
+    int radius;  // of the flattening, in pixels of the (reduced) window
     LocalLight light;
+    int reduction;  // pixels of the frame per pixel of the window, along each axis
 };
-constexpr CentreLook centreLooks[] = {{8, LocalLight::Linear}, {5, LocalLight::Highlight}, {16, LocalLight::Highlight}};
+constexpr CentreLook centreLooks[] = {
+    {8, LocalLight::Linear, 1}, {6, LocalLight::Highlight, 1}, {8, LocalLight::Highlight, 2}};
 // Rings much wider than a look's window cannot show in it: what looks like
 // them is the flattening's own pattern on smooth shading.
 constexpr double maxRingInRadii = 1.5;
 
 int windowRadius(const BullseyeCandidate& c) {
     return std::clamp(static_cast<int>(std::lround(windowRadiusInRings * c.ringWidth)), minRadius, maxRadius);
+}
+
+// The image at half its width and height, each pixel the rounded mean of
+// two by two (an odd last row or column is dropped).
+void halve(Image::GrayBuf& image) {
+    const int w = image.getWidth() / 2, h = image.getHeight() / 2;
+    std::vector<unsigned char> half(static_cast<size_t>(w) * static_cast<size_t>(h));
+    const Image::Channel32& plane = *image.channel;
+    const long long stride = plane.getStride();
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* a = plane.runPointer(2 * y * stride, 2 * w);
+        const uint8_t* b = plane.runPointer((2 * y + 1) * stride, 2 * w);
+        for (int x = 0; x < w; ++x)
+            half[static_cast<size_t>(y) * w + x] =
+                static_cast<unsigned char>((a[2 * x] + a[2 * x + 1] + b[2 * x] + b[2 * x + 1] + 2) / 4);
+    }
+    image.assign(half, w, h);
 }
 
 std::vector<BullseyeCandidate> centreEvidence(const Image::GrayBuf& frame, const CentreLook& look) {
@@ -48,12 +74,16 @@ std::vector<BullseyeCandidate> centreEvidence(const Image::GrayBuf& frame, const
     const Image::Channel32& plane = *frame.channel;
     Image::GrayBuf window(plane.runPointer(static_cast<long long>(y0) * plane.getStride() + x0, x1 - x0), x1 - x0,
                           y1 - y0, plane.getStride());
+    if (look.reduction == 2) halve(window);
     flattenLocalContrast(window, look.radius, look.light);
     std::vector<BullseyeCandidate> found;
+    const int k = look.reduction;
     for (BullseyeCandidate c : BullseyeEvidence::find(window, LightPasses::maxCandidates())) {
         if (c.ringWidth > maxRingInRadii * look.radius) continue;
-        c.x += x0;
-        c.y += y0;
+        // the centre of the window pixel in the frame
+        c.x = x0 + k * c.x + k / 2;
+        c.y = y0 + k * c.y + k / 2;
+        c.ringWidth *= k;
         found.push_back(c);
     }
     return found;
@@ -81,6 +111,26 @@ std::unique_ptr<Image::GrayBuf> flatCrop(const Image::GrayBuf& frame, const Bull
     return crop;
 }
 
+// Where a highlight's rim crosses the bullseye steeply, the flattening
+// leaves a gap in a dark ring there, and the fill of the light ring inside
+// it leaks into the modules beyond, so that its corners are wrong: the
+// bullseye fitted on the gray levels of the rings as a whole stands on the
+// parts that are intact.
+bool fittedRingInCrop(Image::GrayBuf& crop, const BullseyeCandidate& c) {
+    BarCodeReader engine;
+    engine.borrowGray(&crop);
+    return fittedRingReads(engine, maxModuleInRings * c.ringWidth);
+}
+
+std::unique_ptr<std::vector<unsigned char>> readFittedCrop(Image::GrayBuf& crop, BarCode& out, DecodeBudget* budget) {
+    BarCodeReader engine;
+    engine.borrowGray(&crop);
+    BarCode record;
+    auto bytes = readBlurredSymbol(engine, record, budget);
+    if (bytes) out = record;
+    return bytes;
+}
+
 }  // namespace
 
 LightReading LocalThresholdPasses::read(const Image::GrayBuf& frame) {
@@ -101,9 +151,11 @@ LightReading LocalThresholdPasses::read(const Image::GrayBuf& frame, const std::
         // highlight the ring may read on even light while data modules in
         // the highlight do not.
         for (const LocalLight light : {LocalLight::Linear, LocalLight::Highlight}) {
-            if (!ringReadsInCrop(*flatCrop(frame, c, true, light))) continue;
-            const auto crop = flatCrop(frame, c, false, light);
+            const std::unique_ptr<Image::GrayBuf> ring = flatCrop(frame, c, true, light);
+            if (!ringReadsInCrop(*ring) && !fittedRingInCrop(*ring, c)) continue;
+            const std::unique_ptr<Image::GrayBuf> crop = flatCrop(frame, c, false, light);
             reading.bytes = readCropVerified(*crop, reading.record, budget);
+            if (!reading.bytes) reading.bytes = readFittedCrop(*crop, reading.record, budget);
             if (reading.bytes) {
                 LightFrame::moveIntoFrame(reading.record, c, *crop);
                 break;

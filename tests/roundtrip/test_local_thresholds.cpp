@@ -30,11 +30,13 @@ struct LocalCase {
     int width, height;
     // Faint: dark and light gray. Shadow: edge through the point `a` modules
     // from the centre along its normal, at `angle` degrees, `soft` px wide,
-    // `depth` of the light taken. Highlight: centre at (a, b) modules from the
-    // symbol centre, radius `soft` modules, `depth` its strength.
+    // `depth` of the light taken. Highlight: an ellipse centred (a, b)
+    // modules from the symbol centre, half axes `aspect` x `soft` and `soft`
+    // modules, the long one turned by `angle` degrees, `depth` its strength.
     int dark, light;
     double a, b, angle, soft, depth;
     bool inverted = false;
+    double aspect = 1;
 };
 
 uint8_t toGray(double v) { return static_cast<uint8_t>(std::clamp(std::lround(v), 0L, 255L)); }
@@ -71,7 +73,10 @@ Rendered render(const LocalCase& c, uint32_t seed) {
                 p = toGray(p * (1.0 - c.depth * std::clamp((d + half) / (2 * half), 0.0, 1.0)));
             } else if (c.kind == Light::Highlight) {
                 const double dx = x - cx - c.a * c.moduleSize, dy = y - cy - c.b * c.moduleSize;
-                const double rr = std::sqrt(dx * dx + dy * dy) / (c.soft * c.moduleSize);
+                const double t = c.angle * kPi / 180.0, r = c.soft * c.moduleSize;
+                const double u = (dx * std::cos(t) + dy * std::sin(t)) / (c.aspect * r);
+                const double v = (-dx * std::sin(t) + dy * std::cos(t)) / r;
+                const double rr = std::sqrt(u * u + v * v);
                 const double w = rr <= 0.8 ? 1.0 : rr >= 1.3 ? 0.0 : (1.3 - rr) / 0.5;
                 p = toGray(p + (255.0 - p) * w * c.depth);
             }
@@ -84,9 +89,9 @@ std::string describe(const LocalCase& c, uint32_t seed) {
     static const char* const names[] = {"faint", "shadow edge", "highlight"};
     char t[240];
     std::snprintf(t, sizeof t,
-                  "SEED=%u %s%s, size option %d, %.1f px, %dx%d, dark/light %d/%d, %.1f/%.1f, %.0f deg, %.1f, %.2f",
+                  "SEED=%u %s%s, size option %d, %.1f px, %dx%d, dark/light %d/%d, %.1f/%.1f, %.0f deg, %.1f, %.2f, aspect %.1f",
                   static_cast<unsigned>(seed), names[static_cast<int>(c.kind)], c.inverted ? " inverted" : "",
-                  c.sizeOption, c.moduleSize, c.width, c.height, c.dark, c.light, c.a, c.b, c.angle, c.soft, c.depth);
+                  c.sizeOption, c.moduleSize, c.width, c.height, c.dark, c.light, c.a, c.b, c.angle, c.soft, c.depth, c.aspect);
     return t;
 }
 
@@ -108,6 +113,19 @@ const LocalCase kCases[] = {
     {16024, Light::Highlight, 1, 6.9, 640, 480, 30, 220, -0.1, -2.8, 0, 2.9, 0.80},
     {16033, Light::Highlight, 14, 5.8, 640, 480, 30, 220, 1.9, -2.9, 0, 2.3, 0.85},
     {16057, Light::Highlight, 10, 8.0, 640, 480, 30, 220, -2.6, 2.0, 0, 2.1, 0.70},
+    // a long highlight whose rim crosses the bullseye: its rings show only
+    // on the logarithm of the darkness, in windows of about their size
+    {19, Light::Highlight, 6, 3.1, 640, 480, 30, 220, 2.1, -4.2, 174, 2.2, 0.70, false, 3.0},
+    {83, Light::Highlight, 1, 5.2, 640, 480, 30, 220, -3.8, -0.1, 3, 2.6, 0.82, false, 3.7},
+    {23, Light::Highlight, 2, 7.4, 640, 480, 30, 220, -5.8, -1.5, 5, 3.6, 0.74, false, 2.2},
+    {55, Light::Highlight, 11, 7.4, 640, 480, 30, 220, 13.8, 2.3, 130, 14.5, 0.88, false, 1.1},
+    {205, Light::Highlight, 3, 8.8, 640, 480, 30, 220, 1.8, -3.3, 176, 3.3, 0.85, false, 3.5},
+    {328, Light::Highlight, 5, 8.4, 640, 480, 30, 220, 5.0, -0.5, 49, 2.8, 0.85, false, 1.9},
+    // a rim so steep that the flattening breaks a dark ring of the
+    // bullseye and the light ring's fill leaks out: the bullseye fitted on
+    // gray levels stands on the intact rings
+    {91, Light::Highlight, 10, 3.0, 640, 480, 30, 220, -6.2, 5.5, 110, 6.3, 0.76, false, 3.4},
+    {377, Light::Highlight, 1, 4.1, 640, 480, 30, 220, -2.6, 0.4, 173, 2.3, 0.83, false, 2.2},
 };
 
 TEST(LocalThresholds, SymbolsReadBackThroughBothEntryPoints) {
