@@ -60,20 +60,31 @@ void lightBits(const unsigned char* cells, int n, Word* out) {
     }
 }
 
+// The box of the plane whose pixel (0, 0) is the plane's (left, top), its
+// rows' masks made when the region first reaches them.
 class Region {
 public:
-    Region(int width, int height)
-        : words((width + wordBits - 1) / wordBits),
+    Region(const Image::Channel32& plane, int left, int top, int width, int height, bool light)
+        : plane(plane),
+          left(left),
+          top(top),
+          width(width),
+          light(light),
+          words((width + wordBits - 1) / wordBits),
           rows(height),
           mask(static_cast<size_t>(words) * rows),
           reached(static_cast<size_t>(words) * rows),
           seeds(static_cast<size_t>(words)),
+          built(static_cast<size_t>(rows), 0),
           dirtyLow(static_cast<size_t>(rows), INT_MAX),
-          dirtyHigh(static_cast<size_t>(rows), -1) {}
+          dirtyHigh(static_cast<size_t>(rows), -1),
+          reachedLow(static_cast<size_t>(rows), INT_MAX),
+          reachedHigh(static_cast<size_t>(rows), -1) {}
 
-    Word* maskRow(int r) { return &mask[static_cast<size_t>(r) * words]; }
     const Word* reachedRow(int r) const { return &reached[static_cast<size_t>(r) * words]; }
-    int wordCount() const { return words; }
+    // the words of row r that hold cells of the region (none: low > high)
+    int firstWord(int r) const { return reachedLow[static_cast<size_t>(r)]; }
+    int lastWord(int r) const { return reachedHigh[static_cast<size_t>(r)]; }
 
     void grow(int row, int column) {
         seeds[static_cast<size_t>(column / wordBits)] = Word{1} << (column % wordBits);
@@ -90,6 +101,19 @@ public:
     }
 
 private:
+    Word* maskRow(int r) {
+        Word* m = &mask[static_cast<size_t>(r) * words];
+        if (built[static_cast<size_t>(r)]) return m;
+        built[static_cast<size_t>(r)] = 1;
+        lightBits(plane.runPointer((top + r) * static_cast<long long>(plane.getStride()) + left, width), width, m);
+        if (!light) {
+            for (int i = 0; i < words; ++i) m[i] = ~m[i];
+            const int tail = width % wordBits;
+            if (tail) m[words - 1] &= (Word{1} << tail) - 1;
+        }
+        return m;
+    }
+
     // The cells of row `from` over words [lo, hi] seed row `to`.
     void seedFrom(int from, int to, int lo, int hi) {
         const Word* f = reachedRow(from);
@@ -145,17 +169,24 @@ private:
         }
         if (changedHigh < 0) return;
         const size_t k = static_cast<size_t>(r);
+        reachedLow[k] = std::min(reachedLow[k], changedLow);
+        reachedHigh[k] = std::max(reachedHigh[k], changedHigh);
         if (dirtyHigh[k] < 0) queue.push_back(r);
         dirtyLow[k] = std::min(dirtyLow[k], changedLow);
         dirtyHigh[k] = std::max(dirtyHigh[k], changedHigh);
     }
 
+    const Image::Channel32& plane;
+    int left, top, width;
+    bool light;
     int words;
     int rows;
     std::vector<Word> mask;
     std::vector<Word> reached;
     std::vector<Word> seeds;  // all 0 between uses
+    std::vector<char> built;  // whether the row's mask is made
     std::vector<int> dirtyLow, dirtyHigh;
+    std::vector<int> reachedLow, reachedHigh;
     std::vector<int> queue;  // rows with changes not yet handed on
 };
 
@@ -223,23 +254,15 @@ RegionSums fillRegion(Image::GrayBuf& mono, int left, int top, int right, int bo
     Image::Channel32& plane = *mono.channel;
     const long long stride = plane.getStride();
     const bool light = plane.get(x, y) >= 128;
-    Region region(width, height);
-    for (int r = 0; r < height; ++r) {
-        Word* m = region.maskRow(r);
-        lightBits(plane.runPointer((top + r) * stride + left, width), width, m);
-        if (!light) {
-            for (int i = 0; i < region.wordCount(); ++i) m[i] = ~m[i];
-            const int tail = width % wordBits;
-            if (tail) m[region.wordCount() - 1] &= (Word{1} << tail) - 1;
-        }
-    }
+    Region region(plane, left, top, width, height, light);
     region.grow(y - top, x - left);
     RegionSums sums;
     for (int r = 0; r < height; ++r) {
+        if (region.firstWord(r) > region.lastWord(r)) continue;
         const Word* t = region.reachedRow(r);
         unsigned char* cells = plane.runPointer((top + r) * stride + left, width);
         int rowCount = 0;
-        for (int i = 0; i < region.wordCount(); ++i) {
+        for (int i = region.firstWord(r); i <= region.lastWord(r); ++i) {
             if (!t[i]) continue;
             // the plane's cells of the word: the last word may end early
             const WordSums w = markWord(cells + i * wordBits, t[i], width - i * wordBits, mark);
