@@ -253,45 +253,35 @@ DottedReading DottedPasses::readAt(const Image::GrayBuf& frame, PointF centre, d
     return reading;
 }
 
-DottedReading DottedPasses::read(const Image::GrayBuf& frame, DecodeBudget* budget) {
+namespace {
+
+// At most a few of `starts`, none within a module of one tried before
+// (`done`, which grows): `read` on each until one reads; the mode messages
+// that read are added to `rings`.
+template <class Read>
+DottedReading readStarts(const std::vector<DottedStart>& starts, std::vector<DottedStart>& done,
+                         std::vector<DottedRing>& rings, const Read& read) {
     DottedReading reading;
-    if (!frame.isValid()) return reading;
-    // Dotted bullseyes in a smoothed window around the frame centre, where
-    // the earlier passes search.
-    struct Start {
-        PointF centre;
-        double module;
-    };
-    std::vector<Start> starts;
-    const int W = frame.getWidth(), H = frame.getHeight();
-    const int h = std::min(W, H) / 4;
-    if (h > 0) {
-        const std::unique_ptr<Image::GrayBuf> window = smoothedSquare(frame, W / 2, H / 2, h, evidenceBoxRadius);
-        for (const DottedCandidate& c : findDottedBullseyes(*window, maxCandidates))
-            starts.push_back({PointF(c.x + 0.5 + W / 2 - h, c.y + 0.5 + H / 2 - h), c.module});
-    }
     int tried = 0;
-    std::vector<Start> done;
-    std::vector<DottedRing> rings;
-    for (const Start& s : starts) {
-        const bool seen = std::any_of(done.begin(), done.end(), [&](const Start& d) {
+    for (const DottedStart& s : starts) {
+        const bool seen = std::any_of(done.begin(), done.end(), [&](const DottedStart& d) {
             return std::fabs(d.centre.x - s.centre.x) <= d.module && std::fabs(d.centre.y - s.centre.y) <= d.module;
         });
         if (seen) continue;
         if (tried++ >= maxCandidates) break;
         done.push_back(s);
-        reading = readAt(frame, s.centre, s.module, budget);
+        reading = read(s);
         if (reading.bytes) return reading;
         rings.insert(rings.end(), reading.rings.begin(), reading.rings.end());
     }
-    reading.rings = std::move(rings);
+    reading.rings.clear();
     return reading;
 }
 
-DottedReading DottedPasses::readOnBullseyeMapping(const Image::GrayBuf& frame, const std::vector<DottedRing>& rings,
-                                                  DecodeBudget* budget) {
+// The data of the first of `rings` that reads under its bullseye's mapping.
+DottedReading readOnBullseyeMapping(const Image::GrayBuf& frame, const std::vector<DottedRing>& rings,
+                                    DecodeBudget* budget) {
     DottedReading reading;
-    if (!frame.isValid()) return reading;
     for (const DottedRing& ring : rings) {
         const PointF c = ring.record.keyPoints[0];
         if (!(ring.module >= minModule && ring.module <= maxModule) || !(c.x >= 0 && c.y >= 0) ||
@@ -309,6 +299,57 @@ DottedReading DottedPasses::readOnBullseyeMapping(const Image::GrayBuf& frame, c
         }
     }
     reading.record = BarCode();
+    return reading;
+}
+
+}  // namespace
+
+DottedReading DottedPasses::read(const Image::GrayBuf& frame, DecodeBudget* budget) {
+    DottedReading reading;
+    if (!frame.isValid()) return reading;
+    // Dotted bullseyes in a smoothed window around the frame centre, where
+    // the earlier passes search.
+    std::vector<DottedStart> starts, later;
+    const int W = frame.getWidth(), H = frame.getHeight();
+    const int h = std::min(W, H) / 4;
+    if (h > 0) {
+        const std::unique_ptr<Image::GrayBuf> window = smoothedSquare(frame, W / 2, H / 2, h, evidenceBoxRadius);
+        const DottedBullseyes found = findDottedBullseyes(*window, maxCandidates);
+        const auto inFrame = [&](const DottedCandidate& c) {
+            return DottedStart{PointF(c.x + 0.5 + W / 2 - h, c.y + 0.5 + H / 2 - h), c.module};
+        };
+        for (const DottedCandidate& c : found.strict) starts.push_back(inFrame(c));
+        for (const DottedCandidate& c : found.tolerant) later.push_back(inFrame(c));
+    }
+    std::vector<DottedStart> done;
+    std::vector<DottedRing> rings;
+    reading = readStarts(starts, done, rings,
+                         [&](const DottedStart& s) { return readAt(frame, s.centre, s.module, budget); });
+    if (reading.bytes) return reading;
+    reading.rings = std::move(rings);
+    for (const DottedStart& s : later) {
+        const bool seen = std::any_of(done.begin(), done.end(), [&](const DottedStart& d) {
+            return std::fabs(d.centre.x - s.centre.x) <= d.module && std::fabs(d.centre.y - s.centre.y) <= d.module;
+        });
+        if (!seen) reading.laterStarts.push_back(s);
+    }
+    return reading;
+}
+
+DottedReading DottedPasses::readLate(const Image::GrayBuf& frame, const DottedReading& early, DecodeBudget* budget) {
+    if (!frame.isValid()) return DottedReading();
+    DottedReading reading = readOnBullseyeMapping(frame, early.rings, budget);
+    if (reading.bytes) return reading;
+    std::vector<DottedStart> done;
+    std::vector<DottedRing> rings;
+    reading = readStarts(early.laterStarts, done, rings, [&](const DottedStart& s) {
+        DottedReading r = readAt(frame, s.centre, s.module, budget);
+        if (r.bytes) return r;
+        DottedReading mapped = readOnBullseyeMapping(frame, r.rings, budget);
+        mapped.rings = std::move(r.rings);
+        return mapped;
+    });
+    reading.rings.clear();
     return reading;
 }
 

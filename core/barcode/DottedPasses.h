@@ -31,13 +31,21 @@ struct DottedRing {
     double module = 0;
 };
 
+// A place to look for a dotted bullseye: centre in frame pixels, module size.
+struct DottedStart {
+    Math::PointF centre;
+    double module = 0;
+};
+
 struct DottedReading {
     std::unique_ptr<std::vector<unsigned char>> bytes;  // null when nothing was read
     // The symbol read: centre, corners and grid nodes in frame pixels; its
     // module mapping stays that of the crop it was read on.
     BarCode record;
-    // When nothing was read: the mode messages that read, likeliest first.
+    // When nothing was read, for readLate: the mode messages that read,
+    // likeliest first, and the tolerant evidence's candidates not tried.
     std::vector<DottedRing> rings;
+    std::vector<DottedStart> laterStarts;
 };
 
 class DottedPasses {
@@ -49,13 +57,14 @@ public:
     // with modules of about `moduleGuess` px.
     static DottedReading readAt(const Image::GrayBuf& frame, Math::PointF centre, double moduleGuess,
                                 DecodeBudget* budget = nullptr);
-    // The data of `rings` (as read() left them) under the mapping of their
-    // fitted bullseye alone, followed out along the reference grid: the
-    // data stage's reference-grid search takes the gaps between dots for
-    // module edges. A step of its own, after every later pass, so that a
-    // symbol another pass reads keeps that reading.
-    static DottedReading readOnBullseyeMapping(const Image::GrayBuf& frame, const std::vector<DottedRing>& rings,
-                                               DecodeBudget* budget = nullptr);
+    // A step of its own after every later pass, so that a symbol another
+    // pass reads keeps that reading, on what read() left (`early`): the
+    // data of its mode messages under the mapping of their fitted bullseye
+    // alone, followed out along the reference grid (the data stage's
+    // reference-grid search takes the gaps between dots for module edges),
+    // then the pass at the tolerant evidence's candidates.
+    static DottedReading readLate(const Image::GrayBuf& frame, const DottedReading& early,
+                                  DecodeBudget* budget = nullptr);
 };
 
 }  // namespace Barcode

@@ -165,7 +165,8 @@ int ImageProcessor::readAztecCamera(Image::GrayBuf* image, std::string& status) 
             found = true;
         }
     }
-    std::vector<DottedRing> dottedRings;
+    DottedReading dottedLeads;  // what the dotted pass leaves for its late step
+    bool dottedRan = false;
     if (!bytes && secondPass && dottedPass && record && engine->gray) {
         // symbols printed as dots, on a smoothed crop of their own
         DottedReading dotted = DottedPasses::read(*engine->gray, &dottedReads);
@@ -174,7 +175,8 @@ int ImageProcessor::readAztecCamera(Image::GrayBuf* image, std::string& status) 
             bytes = std::move(dotted.bytes);
             found = true;
         }
-        dottedRings = std::move(dotted.rings);
+        dottedLeads = std::move(dotted);
+        dottedRan = true;
     }
     BarCode blurred;
     if (!bytes && secondPass && record && engine->gray && (bytes = readBlurredSymbol(*engine, blurred, &blurredReads))) {
@@ -194,10 +196,11 @@ int ImageProcessor::readAztecCamera(Image::GrayBuf* image, std::string& status) 
             found = true;
         }
     }
-    if (!bytes && record && engine->gray && !dottedRings.empty()) {
-        // dotted symbols whose mode message read: their bullseye's own mapping
-        DecodeBudget mappingReads;
-        DottedReading dotted = DottedPasses::readOnBullseyeMapping(*engine->gray, dottedRings, &mappingReads);
+    if (!bytes && dottedRan && (!dottedLeads.rings.empty() || !dottedLeads.laterStarts.empty())) {
+        // dotted symbols: their bullseye's own mapping, and bullseyes only the
+        // tolerant evidence shows
+        DecodeBudget lateReads;
+        DottedReading dotted = DottedPasses::readLate(*engine->gray, dottedLeads, &lateReads);
         if (dotted.bytes) {
             *record = dotted.record;
             bytes = std::move(dotted.bytes);

@@ -26,6 +26,7 @@ struct DottedCase {
     int tintDepth;    // gray levels of the tint lines; 0 for none
     int width, height;
     double angle = 0;  // degrees, clockwise
+    bool centreLeftOut = false;  // the bullseye's centre dot not printed
 };
 
 struct Rendered {
@@ -46,6 +47,7 @@ vorlix_test::ModuleMatrix dots(const vorlix_test::ModuleMatrix& m, const DottedC
     for (int y = 0; y < m.height; ++y)
         for (int x = 0; x < m.width; ++x) {
             if (!m.at(x, y) || unit(rng) < c.missing) continue;
+            if (c.centreLeftOut && x == m.width / 2 && y == m.height / 2) continue;
             const double ox = (unit(rng) - 0.5) * 0.3 * kCells, oy = (unit(rng) - 0.5) * 0.3 * kCells;
             for (int v = 0; v < kCells; ++v)
                 for (int u = 0; u < kCells; ++u) {
@@ -89,9 +91,9 @@ Rendered render(const DottedCase& c, uint32_t seed) {
 
 std::string describe(const DottedCase& c, uint32_t seed) {
     char t[200];
-    std::snprintf(t, sizeof t, "SEED=%u: size option %d, %.1f px, dots cover %.0f %%, %.0f %% missing, tint %d, %dx%d, %.0f deg",
+    std::snprintf(t, sizeof t, "SEED=%u: size option %d, %.1f px, dots cover %.0f %%, %.0f %% missing, tint %d, %dx%d, %.0f deg%s",
                   seed, c.sizeOption, c.moduleSize, 100 * c.coverage, 100 * c.missing, c.tintDepth, c.width,
-                  c.height, c.angle);
+                  c.height, c.angle, c.centreLeftOut ? ", centre dot left out" : "");
     return t;
 }
 
@@ -119,6 +121,11 @@ const SeededCase kCases[] = {
     // the dots: read under the fitted bullseye's mapping
     {{23, 5.6996, 0.8431, 0.0336, 12, 1280, 720}, 16041},
     {{18, 7.18, 0.78, 0.049, 15, 1280, 720}, 16056},
+    // the centre dot left out: only the tolerant evidence finds the bullseye
+    {{4, 7, 0.87, 0.03, 27, 640, 480, 0, true}, 16255},
+    {{5, 3.8, 0.72, 0.03, 14, 640, 480, 0, true}, 16226},
+    {{12, 6.2, 0.75, 0.03, 19, 640, 480, 0, true}, 16212},
+    {{18, 4.7, 0.66, 0.04, 33, 640, 480, 0, true}, 16217},
 };
 
 TEST(DottedPass, DottedSymbolsReadBackThroughBothEntryPoints) {
