@@ -4,7 +4,7 @@
 // of one character 400 times with CR LF (53 x 53 modules) at every module
 // size from 2 to 12 px, one digit repeated 250-600 times (symbols of 45-57
 // modules), and repeated units of letters and bytes, clean, through
-// recognize and recognizeRawData.
+// recognize and recognizeRawData; and the cases that do not read yet.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -30,7 +30,14 @@ struct PeriodicCase {
     int eccLevel;      // zint's level, 0 for its default
     int side;          // modules of the symbol zint makes (checked, so the case stays what it says)
     std::vector<int> modulePx;
+    int sizeOption = 0;  // zint's, 0 for its choice
+    // why it does not read yet, or null; the test fails the day it reads
+    const char* expectedMiss = nullptr;
 };
+
+// The data of this compact symbol alternates module by module along its
+// layer; at these module sizes it does not read yet.
+const char* const kCompactPhase = "expected miss: alternating data in a compact symbol";
 
 std::vector<PeriodicCase> cases() {
     const std::vector<int> all = {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
@@ -48,12 +55,14 @@ std::vector<PeriodicCase> cases() {
         {"FF x 60", repeated("\xff", 60), 0, 37, {4, 8}},
         {"55 AA x 150", repeated("\x55\xaa", 150), 0, 75, {3, 5}},
         {"55 AA x 10, level 1", repeated("\x55\xaa", 10), 1, 23, {5, 10}},
+        {"AA x 9, level 2, 1 compact layer", repeated("\xaa", 9), 2, 15, {4, 5, 6, 7}, 1},
+        {"AA x 9, level 2, 1 compact layer", repeated("\xaa", 9), 2, 15, {3, 9, 10}, 1, kCompactPhase},
     };
 }
 
 TEST(PeriodicPayloads, ReadBackThroughBothEntryPoints) {
     for (const PeriodicCase& c : cases()) {
-        const vorlix_test::ModuleMatrix m = vorlix_test::encodeAztec(c.payload, 0, c.eccLevel);
+        const vorlix_test::ModuleMatrix m = vorlix_test::encodeAztec(c.payload, c.sizeOption, c.eccLevel);
         ASSERT_EQ(m.width, c.side) << c.name;
         const std::vector<unsigned char> bytes(c.payload.begin(), c.payload.end());
         for (const int px : c.modulePx) {
@@ -68,6 +77,12 @@ TEST(PeriodicPayloads, ReadBackThroughBothEntryPoints) {
             std::snprintf(where, sizeof where, "%s, %dx%d modules, %d px per module, %dx%d frame", c.name, m.width,
                           m.height, px, o.width, o.height);
             const auto reader = ZELBarcodeReader::ZelBarcodeReader::create();
+            if (c.expectedMiss) {
+                // never a wrong message, and a read means the case is one no longer
+                EXPECT_TRUE(reader->recognizeRawData(gray, o.width, o.height).empty())
+                    << where << ": reads now, no longer an " << c.expectedMiss;
+                continue;
+            }
             EXPECT_EQ(reader->recognizeRawData(gray, o.width, o.height), bytes) << "recognizeRawData: " << where;
             EXPECT_EQ(reader->recognize(gray, o.width, o.height), c.payload) << "recognize: " << where;
         }
