@@ -71,7 +71,9 @@ ReedSolomonDecoder::ReedSolomonDecoder(GenericGF* f) : field(f) {}
 
 ReedSolomonDecoder::~ReedSolomonDecoder() { field = nullptr; }
 
-int ReedSolomonDecoder::decode(std::vector<int>& block, int k) {
+int ReedSolomonDecoder::decode(std::vector<int>& block, int k) { return decode(block, k, k / 2); }
+
+int ReedSolomonDecoder::decode(std::vector<int>& block, int k, int maxErrors) {
     if (k <= 0) return block.size() > static_cast<std::size_t>(INT_MAX) ? INT_MAX : static_cast<int>(block.size());
     if (field == nullptr) throw IllegalArgumentException(kNullField);
     field->CheckInit();
@@ -132,6 +134,7 @@ int ReedSolomonDecoder::decode(std::vector<int>& block, int k) {
     // words can correct, and the "correction" would land on some other
     // codeword.
     if (sigma->getDegree() > k / 2) throw ReedSolomonException("Too many errors for the check codewords");
+    if (sigma->getDegree() > maxErrors) throw ReedSolomonException("More errors than the caller takes");
     // Positions are all checked before the block is touched, so a failure
     // leaves it as it was.
     std::vector<int> fromEnd;

@@ -28,6 +28,11 @@ public:
     // corrected within k / 2 errors, and then leaves it as it was;
     // IllegalArgumentException when k > n or n >= field size.
     int decode(std::vector<int>& block, int k);
+    // The same for a caller that takes at most `maxErrors` corrections (at
+    // most k / 2 count): a block that needs more raises ReedSolomonException
+    // as soon as its error locator shows it, before the root search, the
+    // dearest step of a failure.
+    int decode(std::vector<int>& block, int k, int maxErrors);
 
     // a and b are borrowed. Returns a new vector holding the new error locator
     // and then the new error evaluator; the caller deletes all three.

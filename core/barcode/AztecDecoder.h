@@ -2,6 +2,7 @@
 // codeword correction and character translation. All members are static.
 #pragma once
 
+#include <climits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,10 +35,15 @@ public:
     static std::vector<unsigned char>* readModules(BarCode* record,
                                                    std::vector<std::vector<bool>*>* grid,
                                                    FailedDataReads* failed = nullptr);
+    // No limit on the corrections beyond what the check codewords allow.
+    static constexpr int anyCorrections = INT_MAX;
     // The same read, and `report` receives its correction count, check
     // codeword count and stream shape (default values when nothing decodes).
+    // A read that would need more than `maxCorrections` corrections fails,
+    // and costs less than the correction of the same codewords would.
     static std::vector<unsigned char>* readModules(BarCode* record, std::vector<std::vector<bool>*>* grid,
-                                                   DataReadReport& report, FailedDataReads* failed = nullptr);
+                                                   DataReadReport& report, FailedDataReads* failed = nullptr,
+                                                   int maxCorrections = anyCorrections);
     // The C_b codeword bits that readModules corrects, read from the grid
     // [x][y] (borrowed); nullptr when the record has no codewords. A grid of
     // another size than the record's raises std::out_of_range.
@@ -51,6 +57,10 @@ public:
     // codeword left in the sequence (B, or B - 1 when it was stuffed).
     static Common::BitCyclicArray* correctAztecData(Common::BitCyclicArray* bits, BarCode* record,
                                                     int& corrected, int& lastCodewordBits);
+    // The same with at most `maxCorrections` corrections (ReedSolomonException
+    // beyond them).
+    static Common::BitCyclicArray* correctAztecData(Common::BitCyclicArray* bits, BarCode* record,
+                                                    int& corrected, int& lastCodewordBits, int maxCorrections);
     static std::vector<int> bits2Ints(Common::BitCyclicArray* bits, int start, int n, int w);
     static int ints2Bits(std::vector<int>& values, int n, int w, Common::BitCyclicArray*& bits);
     static int extractInt(Common::BitCyclicArray* bits, int& position, int w);

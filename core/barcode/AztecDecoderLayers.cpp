@@ -112,7 +112,8 @@ std::vector<unsigned char>* AztecDecoder::readModules(BarCode* record,
 }
 
 std::vector<unsigned char>* AztecDecoder::readModules(BarCode* record, std::vector<std::vector<bool>*>* grid,
-                                                      DataReadReport& report, FailedDataReads* failed) {
+                                                      DataReadReport& report, FailedDataReads* failed,
+                                                      int maxCorrections) {
     report = DataReadReport();
     if (!record || !grid) return nullptr;
     record->readGrid.clear();
@@ -120,7 +121,7 @@ std::vector<unsigned char>* AztecDecoder::readModules(BarCode* record, std::vect
     if (!sequence) return nullptr;
     std::unique_ptr<FailedDataReads::Key> key;
     if (failed) {
-        key = std::make_unique<FailedDataReads::Key>(FailedDataReads::keyOf(*record, *sequence));
+        key = std::make_unique<FailedDataReads::Key>(FailedDataReads::keyOf(*record, *sequence, maxCorrections));
         if (failed->contains(*key)) return nullptr;
     }
     std::unique_ptr<std::vector<unsigned char>> bytes;
@@ -128,7 +129,7 @@ std::vector<unsigned char>* AztecDecoder::readModules(BarCode* record, std::vect
     try {
         int lastCodewordBits = 0;
         std::unique_ptr<Common::BitCyclicArray> data(
-            correctAztecData(sequence.get(), record, bugCounter, lastCodewordBits));
+            correctAztecData(sequence.get(), record, bugCounter, lastCodewordBits, maxCorrections));
         // the padding lies within the last codeword and never fills it
         if (data && data->length() >= 1)
             bytes.reset(translateFromBinaryStream(data.get(), lastCodewordBits - 1, wellFormed));

@@ -11,6 +11,7 @@
 // outside an image yields 999999999 and so counts as light.
 #pragma once
 
+#include <climits>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -152,8 +153,9 @@ public:
     // again (see FailedDataReads).
     std::vector<unsigned char>* readModules(BarCode* record, FailedDataReads* failed = nullptr);
     // The same read; `report` receives what it showed (see VerificationMargin.h).
+    // A read that needs more than `maxCorrections` corrections fails.
     std::vector<unsigned char>* readModules(BarCode* record, DataReadReport& report,
-                                            FailedDataReads* failed = nullptr);
+                                            FailedDataReads* failed = nullptr, int maxCorrections = INT_MAX);
     // New bit grid [x][y] (caller deletes it and its rows) or nullptr.
     BitGrid* readBitGrid(BarCode* record);
     void readDataFromGridCell(BarCode* record, int i, int j, ModuleGrid* grid, int x0, int y0);

@@ -63,10 +63,10 @@ std::vector<unsigned char>* BarCodeReader::readModules(BarCode* record, FailedDa
 }
 
 std::vector<unsigned char>* BarCodeReader::readModules(BarCode* record, DataReadReport& report,
-                                                      FailedDataReads* failed) {
+                                                      FailedDataReads* failed, int maxCorrections) {
     report = DataReadReport();
     BitGridGuard bits(readBitGrid(record));
-    return AztecDecoder::readModules(record, bits.grid, report, failed);
+    return AztecDecoder::readModules(record, bits.grid, report, failed, maxCorrections);
 }
 
 BarCodeReader::BitGrid* BarCodeReader::readBitGrid(BarCode* record) {

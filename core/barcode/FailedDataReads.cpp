@@ -7,18 +7,22 @@ namespace Barcode {
 
 bool FailedDataReads::Key::operator==(const Key& other) const {
     return subtype == other.subtype && layers == other.layers && dataCodewords == other.dataCodewords &&
-           bits == other.bits;
+           bits == other.bits && maxCorrections == other.maxCorrections;
 }
 
-FailedDataReads::Key FailedDataReads::keyOf(const BarCode& record, const Common::BitCyclicArray& sequence) {
+FailedDataReads::Key FailedDataReads::keyOf(const BarCode& record, const Common::BitCyclicArray& sequence,
+                                            int maxCorrections) {
     Key key{record.subtype, record.layers, record.dataCodewords,
-            std::vector<bool>(static_cast<size_t>(sequence.length()))};
+            std::vector<bool>(static_cast<size_t>(sequence.length())), maxCorrections};
     for (int i = 0; i < sequence.length(); ++i) key.bits[static_cast<size_t>(i)] = sequence.get(i);
     return key;
 }
 
 bool FailedDataReads::contains(const Key& key) const {
-    return std::find(keys.begin(), keys.end(), key) != keys.end();
+    return std::any_of(keys.begin(), keys.end(), [&](const Key& failed) {
+        return failed.maxCorrections >= key.maxCorrections && failed.subtype == key.subtype &&
+               failed.layers == key.layers && failed.dataCodewords == key.dataCodewords && failed.bits == key.bits;
+    });
 }
 
 namespace {

@@ -6,6 +6,7 @@
 // distinct reading of the record (see sameAsFailedRead).
 #pragma once
 
+#include <climits>
 #include <utility>
 #include <vector>
 
@@ -21,11 +22,15 @@ public:
         AztecSubtype subtype;
         int layers, dataCodewords;
         std::vector<bool> bits;
+        int maxCorrections;  // the most corrections the failed read would take
         bool operator==(const Key& other) const;
     };
     // the sequence as the correction would see it, before it corrects in place
-    static Key keyOf(const BarCode& record, const Common::BitCyclicArray& sequence);
+    static Key keyOf(const BarCode& record, const Common::BitCyclicArray& sequence,
+                     int maxCorrections = INT_MAX);
 
+    // Whether the same sequence failed with at least as many corrections
+    // allowed: then it fails again.
     bool contains(const Key& key) const;
     void add(Key key) { keys.push_back(std::move(key)); }
 

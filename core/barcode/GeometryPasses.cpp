@@ -36,7 +36,8 @@ std::unique_ptr<std::vector<unsigned char>> readGridVerified(const BarCode& reco
     for (auto& column : columns) view.push_back(&column);
     BarCode symbol = record;
     DataReadReport report;
-    std::unique_ptr<std::vector<unsigned char>> bytes(AztecDecoder::readModules(&symbol, &view, report));
+    std::unique_ptr<std::vector<unsigned char>> bytes(
+        AztecDecoder::readModules(&symbol, &view, report, nullptr, correctionsWithinMargin(record.K())));
     if (!bytes || !passesVerificationMargin(report)) {
         if (budget) budget->spend(record);
         return nullptr;

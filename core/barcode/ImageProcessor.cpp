@@ -88,7 +88,8 @@ int ImageProcessor::readAztecCamera(Image::GrayBuf* image, std::string& status) 
         nextGridStart(r);
         if (failedReads.sameAsFailedRead(*r)) return static_cast<std::vector<unsigned char>*>(nullptr);
         DataReadReport report;
-        std::unique_ptr<std::vector<unsigned char>> read(_readModules(r, &failedReads, &report));
+        std::unique_ptr<std::vector<unsigned char>> read(
+            _readModules(r, &failedReads, &report, correctionsWithinMargin(r->K())));
         if (read && !passesVerificationMargin(report)) {
             symbolModules.clear();
             r->readGrid.clear();
@@ -232,7 +233,7 @@ RuneReading ImageProcessor::readAztecRune(Image::GrayBuf* image) {
 }
 
 std::vector<unsigned char>* ImageProcessor::_readModules(BarCode* record, FailedDataReads* failed,
-                                                        DataReadReport* report) {
+                                                        DataReadReport* report, int maxCorrections) {
     std::unique_ptr<BarCodeReader::BitGrid> grid(engine->readBitGrid(record));
     std::vector<std::vector<bool>> columns;
     if (grid) {
@@ -245,7 +246,8 @@ std::vector<unsigned char>* ImageProcessor::_readModules(BarCode* record, Failed
     for (auto& column : columns) pointers.push_back(&column);
     DataReadReport ignored;
     std::unique_ptr<std::vector<unsigned char>> bytes(
-        grid ? AztecDecoder::readModules(record, &pointers, report ? *report : ignored, failed) : nullptr);
+        grid ? AztecDecoder::readModules(record, &pointers, report ? *report : ignored, failed, maxCorrections)
+             : nullptr);
     BarCode flagged;
     if (!bytes && grid && readerInitPass && asReaderInit(*record, flagged)) {
         ModuleDecoding init;

@@ -4,6 +4,7 @@
 // no data, 2 data read.
 #pragma once
 
+#include <climits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -83,9 +84,10 @@ public:
 private:
     std::string _aztecInfo(BarCode* record);
     // The engine's data stage, keeping the module grid of a successful read;
-    // `report`, when given, receives what the verification margin judges.
+    // `report`, when given, receives what the verification margin judges;
+    // a read that needs more than `maxCorrections` corrections fails.
     std::vector<unsigned char>* _readModules(BarCode* record, FailedDataReads* failed,
-                                             DataReadReport* report = nullptr);
+                                             DataReadReport* report = nullptr, int maxCorrections = INT_MAX);
     std::string _subtype2string(const AztecSubtype& s);
     std::string _rot2string(const Rotation& r);
     std::string _mirror2string(bool mirrored);

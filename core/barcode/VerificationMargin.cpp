@@ -15,6 +15,8 @@ bool withinVerificationMargin(int correctedCodewords, int checkCodewords) {
     return correctedCodewords <= (checkCodewords - 2) / 2;
 }
 
+int correctionsWithinMargin(int checkCodewords) { return checkCodewords < 2 ? 0 : (checkCodewords - 2) / 2; }
+
 double chanceOfRandomAcceptance(int correctedCodewords, int totalCodewords, int checkCodewords, int codewordBits) {
     if (correctedCodewords < 0 || checkCodewords < 1 || totalCodewords < checkCodewords || codewordBits < 1 ||
         correctedCodewords > totalCodewords)
@@ -45,7 +47,8 @@ std::vector<unsigned char>* readModulesVerified(BarCodeReader& engine, BarCode* 
         if (report) *report = local;
         return nullptr;
     }
-    std::unique_ptr<std::vector<unsigned char>> bytes(engine.readModules(record, local, failed));
+    std::unique_ptr<std::vector<unsigned char>> bytes(
+        engine.readModules(record, local, failed, correctionsWithinMargin(record->K())));
     if (report) *report = local;
     if (!bytes || !passesVerificationMargin(local)) {
         record->readGrid.clear();  // a refused grid is handed on with nothing

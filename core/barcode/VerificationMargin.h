@@ -46,6 +46,10 @@ struct DataReadReport {
 // True when `correctedCodewords` leaves at least two of `checkCodewords`
 // unused: 0 <= corrected <= (K - 2) / 2. False for K < 2.
 bool withinVerificationMargin(int correctedCodewords, int checkCodewords);
+// The most corrections the rule lets a symbol of `checkCodewords` check
+// codewords take (0 where it takes none): reads given this as their limit
+// fail sooner, with the same outcome.
+int correctionsWithinMargin(int checkCodewords);
 
 // Chance that a random word of `totalCodewords` codewords of `codewordBits`
 // bits lies within `correctedCodewords` of a codeword with `checkCodewords`

@@ -11,6 +11,7 @@
 
 #include "core/barcode/AztecDecoder.h"
 #include "core/barcode/FailedDataReads.h"
+#include "core/barcode/VerificationMargin.h"
 #include "tests/barcode/test_decoder_support.h"
 
 namespace {
@@ -207,6 +208,31 @@ TEST(DecoderLayers, FailedReadsSkipOnlyTheBitsThatFailed) {
         unlike, *AztecCore::Barcode::AztecDecoder::codewordSequence(unlike, g->pointers))));
     EXPECT_TRUE(failed.contains(AztecCore::Barcode::FailedDataReads::keyOf(
         clean.record, *AztecCore::Barcode::AztecDecoder::codewordSequence(clean.record, g->pointers))));
+
+    // A read refused for its limit on the corrections fails again under that
+    // limit or a lower one, and still reads where more are allowed.
+    AztecCore::Barcode::FailedDataReads limited;
+    const auto readWithin = [&](const ModuleMatrix& s, int maxCorrections) {
+        AztecCore::Barcode::BarCode record = clean.record;
+        auto grid = gridOf(s);
+        AztecCore::Barcode::DataReadReport report;
+        std::unique_ptr<std::vector<unsigned char>> bytes(AztecCore::Barcode::AztecDecoder::readModules(
+            &record, &grid->pointers, report, &limited, maxCorrections));
+        return bytes ? std::string(bytes->begin(), bytes->end()) : std::string("<none>");
+    };
+    const struct {
+        const char* what;
+        const ModuleMatrix* symbol;
+        int maxCorrections;
+        std::string expected;
+    } limits[] = {
+        {"clean within no corrections", &m, 0, payload},
+        {"one correction refused", &scratched, 0, "<none>"},
+        {"refused again", &scratched, 0, "<none>"},
+        {"one correction allowed", &scratched, 1, payload},
+        {"any number allowed", &scratched, AztecCore::Barcode::AztecDecoder::anyCorrections, payload},
+    };
+    for (const auto& l : limits) EXPECT_EQ(readWithin(*l.symbol, l.maxCorrections), l.expected) << l.what;
 }
 
 // A failed read is skipped again only where every input of the grid and

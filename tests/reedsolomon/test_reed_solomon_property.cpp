@@ -167,6 +167,58 @@ TEST(ReedSolomonProperty, OneErrorBeyondCapacityIsNeverTakenForACodeword) {
     }
 }
 
+// A caller's limit on the corrections: within it the decode is the plain
+// one, beyond it every block fails and is left as it was, whether or not
+// the plain decode would have corrected it.
+TEST(ReedSolomonProperty, ALimitOnTheCorrectionsRefusesOnlyWhatLiesBeyondIt) {
+    const unsigned seed = baseSeed();
+    SCOPED_TRACE("SEED=" + std::to_string(seed));
+    std::mt19937 rng(seed);
+    const FieldCase fields[] = {
+        {"AztecParam", &GenericGF::AztecParam, 0x13, 16, 200, 12},
+        {"AztecData6", &GenericGF::AztecData6, 0x43, 64, 100, 40},
+        {"AztecData8", &GenericGF::AztecData8, 0x12D, 256, 40, 100},
+        {"AztecData10", &GenericGF::AztecData10, 0x409, 1024, 20, 200},
+        {"AztecData12", &GenericGF::AztecData12, 0x1069, 4096, 10, 400},
+    };
+    for (const FieldCase& f : fields) {
+        const vorlix_test::SlowField slow{f.primitive, f.size};
+        ReedSolomonDecoder decoder(f.field);
+        std::uniform_int_distribution<int> word(0, f.size - 1);
+        for (int trial = 0; trial < f.trials; ++trial) {
+            const int k = std::uniform_int_distribution<int>(2, f.maxChecks)(rng);
+            const int n = std::uniform_int_distribution<int>(k + 1, std::min(f.size - 1, k + 200))(rng);
+            const int limit = std::uniform_int_distribution<int>(0, k / 2)(rng);
+            // up to a few errors beyond the capacity, where most decodes fail
+            const int errors = std::uniform_int_distribution<int>(0, k / 2 + 2)(rng);
+            SCOPED_TRACE(std::string(f.name) + " k=" + std::to_string(k) + " n=" + std::to_string(n) +
+                         " limit=" + std::to_string(limit) + " errors=" + std::to_string(errors));
+            Block data(static_cast<std::size_t>(n - k));
+            for (int& d : data) d = word(rng);
+            Block received = slow.encode(data, k);
+            addErrors(received, std::min(errors, n), f.size, rng);
+
+            Block plain(received), limited(received);
+            int plainCount = -1, limitedCount = -1;
+            try {
+                plainCount = decoder.decode(plain, k);
+            } catch (const ReedSolomonException&) {
+            }
+            try {
+                limitedCount = decoder.decode(limited, k, limit);
+            } catch (const ReedSolomonException&) {
+            }
+            if (plainCount >= 0 && plainCount <= limit) {
+                EXPECT_EQ(limitedCount, plainCount);
+                EXPECT_EQ(limited, plain);
+            } else {
+                EXPECT_EQ(limitedCount, -1) << "plain decode gave " << plainCount;
+                EXPECT_EQ(limited, received);
+            }
+        }
+    }
+}
+
 TEST(ReedSolomonProperty, TooManyErrorsNamesTheReason) {
     // Over GF(16) with three check words, two errors: the Euclidean loop
     // fails or returns a degree-2 locator, which is refused before any root
