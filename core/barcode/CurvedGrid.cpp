@@ -28,6 +28,11 @@ constexpr double maxHalfArc = 1.15;
 constexpr double coarseArcStep = 0.025;
 constexpr double fineArcStep = 0.005;
 constexpr double sampleSpread = 0.2;  // modules, the four points around each centre
+// The curve search without nodes scores the modules up to this far from the
+// centre (33 x 33): each of its two hundred scores costs the window's
+// modules, and a symbol whose data does not read would otherwise cost far
+// more than one that does.
+constexpr int maxFitReach = 16;
 
 bool finite(const PointF& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
@@ -158,7 +163,7 @@ std::vector<Fit> fitToModules(const Image::GrayBuf& gray, const BarCode& record,
             if (!planeThroughCorners(corners, r, m)) return;
             NodeMapping nm;
             nm.curve = m;
-            const double score = moduleSharpness(sampleSymbol(gray, SS, nm));
+            const double score = moduleSharpness(sampleWindow(gray, SS, nm, maxFitReach));
             if (score > best.score) {
                 best.score = score;
                 best.curve = m;

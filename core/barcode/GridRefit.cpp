@@ -24,6 +24,12 @@ constexpr int shiftSteps = 12;  // each way
 constexpr double shiftStepModules = 0.25;
 constexpr int scaleSteps = 10;
 constexpr double scaleStep = 0.01;
+// The search scores the modules up to this far from the centre (33 x 33):
+// each of its few hundred scores costs the window's modules, and a symbol
+// whose data does not read would otherwise cost far more than one that
+// does. The corners of a wider symbol follow from the mapping of the
+// window.
+constexpr int maxFitReach = 16;
 
 bool finite(const PointF& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
@@ -166,13 +172,14 @@ bool refitCorners(const Image::GrayBuf& gray, int SS, bool compact, const Symbol
                 }
             }
     }
-    bestScore = fitScore(gray, SS, best, bullseyeRadius, SS);
+    const int reach = std::min(SS / 2, maxFitReach);
+    bestScore = fitScore(gray, SS, best, bullseyeRadius, reach);
     {
         const SymbolCorners centre = best;
         for (int k = -scaleSteps; k <= scaleSteps; ++k) {
             if (k == 0) continue;
             const SymbolCorners trial = movedCorners(centre, 2, k * scaleStep * halfDiagonal, halfDiagonal);
-            const double score = fitScore(gray, SS, trial, bullseyeRadius, SS);
+            const double score = fitScore(gray, SS, trial, bullseyeRadius, reach);
             if (score > bestScore) {
                 bestScore = score;
                 best = trial;
@@ -187,7 +194,7 @@ bool refitCorners(const Image::GrayBuf& gray, int SS, bool compact, const Symbol
             for (int move = 0; move < 12; ++move)
                 for (const double dir : {1.0, -1.0}) {
                     const SymbolCorners trial = movedCorners(best, move, dir * step, halfDiagonal);
-                    const double score = fitScore(gray, SS, trial, bullseyeRadius, SS);
+                    const double score = fitScore(gray, SS, trial, bullseyeRadius, reach);
                     if (score > bestScore) {
                         bestScore = score;
                         best = trial;
