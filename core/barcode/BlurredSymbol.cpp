@@ -57,11 +57,12 @@ std::unique_ptr<std::vector<unsigned char>> readModulesOf(const Image::GrayBuf& 
         if (auto bytes = readUnder(gray, record, fitted, budget)) return bytes;
     if (SS > maxRefitSide) return nullptr;
     const bool compact = record.subtype == AztecCompact;
-    if (refitCorners(gray, SS, compact, corners, fitted))
+    FitBudget* fits = budget ? budget->fits() : nullptr;
+    if (refitCorners(gray, SS, compact, corners, fitted, fits))
         if (auto bytes = readUnder(gray, record, fitted, budget)) return bytes;
     // the corner search can stop modules off at the corners; the edges,
     // followed out from the bullseye, do not
-    if (!fitToModuleEdges(gray, SS, compact, corners, fitted)) return nullptr;
+    if ((fits && !fits->allows()) || !fitToModuleEdges(gray, SS, compact, corners, fitted)) return nullptr;
     return readUnder(gray, record, fitted, budget);
 }
 

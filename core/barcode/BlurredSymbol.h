@@ -19,7 +19,8 @@ namespace Barcode {
 
 // New bytes or null; on success `record` describes the symbol. The engine
 // lends its frame and scratch.
-// With `budget` (borrowed), data reads spend from the frame's budget.
+// With `budget` (borrowed), data reads spend from the frame's budget and
+// the refit from its budget for fits.
 std::unique_ptr<std::vector<unsigned char>> readBlurredSymbol(BarCodeReader& engine, BarCode& record,
                                                               DecodeBudget* budget = nullptr);
 

@@ -36,6 +36,12 @@ constexpr int maxFitReach = 16;
 
 bool finite(const PointF& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
+// The samples of sampleWindow: five per module of the window.
+long long windowSamples(int SS, int window) {
+    const long long side = 2 * std::min(window, SS / 2) + 1;
+    return 5 * side * side;
+}
+
 // Bilinear gray level (pixel x covers [x, x + 1)); points outside the frame
 // take the nearest border pixel.
 double bilinear(const Image::GrayCells& gray, double x, double y) {
@@ -150,7 +156,9 @@ struct Fit {
 
 // Without reference-grid nodes: the curve along each axis that makes the
 // symbol's modules stand out most, the plane part held to the bullseye.
-std::vector<Fit> fitToModules(const Image::GrayBuf& gray, const BarCode& record, const PointF corners[4]) {
+// `samples` grows by the samples taken.
+std::vector<Fit> fitToModules(const Image::GrayBuf& gray, const BarCode& record, const PointF corners[4],
+                              long long& samples) {
     const int SS = record.SS();
     const double r = record.subtype == AztecCompact ? 3.0 : 5.0;
     const double half = SS / 2;
@@ -164,6 +172,7 @@ std::vector<Fit> fitToModules(const Image::GrayBuf& gray, const BarCode& record,
             NodeMapping nm;
             nm.curve = m;
             const double score = moduleSharpness(sampleWindow(gray, SS, nm, maxFitReach));
+            samples += windowSamples(SS, maxFitReach);
             if (score > best.score) {
                 best.score = score;
                 best.curve = m;
@@ -256,7 +265,8 @@ PointF measureNode(BarCodeReader& engine, const NodeMapping& m, int x, int y, do
 // Full-range symbols: the nodes measured ring by ring outwards, each ring
 // predicted by the curve fitted to the rings inside it and their measured
 // deviations from it.
-bool fitNodes(BarCodeReader& engine, const BarCode& record, int axis, NodeMapping& out) {
+// `samples` grows by the samples taken.
+bool fitNodes(BarCodeReader& engine, const BarCode& record, int axis, NodeMapping& out, long long& samples) {
     const int rings = std::min(record.refLines() / 2, maxRings);
     if (rings < 1) return false;
     NodeMapping m;
@@ -300,6 +310,7 @@ bool fitNodes(BarCodeReader& engine, const BarCode& record, int axis, NodeMappin
             if (!fitAffinePlane(modules, images, n.curve, residual)) continue;
             withDeviations(n, 1);
             const double score = moduleSharpness(sampleWindow(*engine.gray, record.SS(), n, 2 * cellModules));
+            samples += windowSamples(record.SS(), 2 * cellModules);
             if (score > bestScore) {
                 bestScore = score;
                 m = n;
@@ -339,10 +350,19 @@ std::unique_ptr<std::vector<unsigned char>> readCurvedData(BarCodeReader& engine
     // the fits cost more than a read; none is worth making without one
     if (budget && !budget->allows(record)) return nullptr;
     const Image::GrayBuf& gray = *engine.gray;
+    FitBudget* fits = budget ? budget->fits() : nullptr;
+    const auto fitAllowed = [&] { return !fits || fits->allows(); };
+    const auto spend = [&](long long samples) {
+        if (fits) fits->spend(samples);
+    };
     if (record.subtype == AztecFullrange && record.refLines() / 2 >= 1) {
         for (int axis = 0; axis < 2; ++axis) {
+            if (!fitAllowed()) return nullptr;
             NodeMapping m;
-            if (!fitNodes(engine, record, axis, m)) continue;
+            long long samples = 0;
+            const bool fitted = fitNodes(engine, record, axis, m, samples);
+            spend(samples);
+            if (!fitted) continue;
             if (auto bytes = readUnder(gray, record, m, budget)) return bytes;
         }
     }
@@ -351,9 +371,12 @@ std::unique_ptr<std::vector<unsigned char>> readCurvedData(BarCodeReader& engine
     PointF flat[4];
     parallelogramOf(k, flat);
     for (const PointF* corners : {k, static_cast<const PointF*>(flat)}) {
-        std::vector<Fit> fits = fitToModules(gray, record, corners);
-        std::sort(fits.begin(), fits.end(), [](const Fit& a, const Fit& b) { return a.score > b.score; });
-        for (const Fit& f : fits) {
+        if (!fitAllowed()) return nullptr;
+        long long samples = 0;
+        std::vector<Fit> curves = fitToModules(gray, record, corners, samples);
+        spend(samples);
+        std::sort(curves.begin(), curves.end(), [](const Fit& a, const Fit& b) { return a.score > b.score; });
+        for (const Fit& f : curves) {
             NodeMapping m;
             m.curve = f.curve;
             if (auto bytes = readUnder(gray, record, m, budget)) return bytes;

@@ -35,7 +35,8 @@ struct CurvedMapping {
 // accepted through the verification margin. The engine holds the frame; its
 // sampling scratch is overwritten. New bytes or null; `record` is left as
 // it was.
-// With `budget` (borrowed), data reads spend from the frame's budget.
+// With `budget` (borrowed), data reads spend from the frame's budget and
+// the curve searches from its budget for fits.
 std::unique_ptr<std::vector<unsigned char>> readCurvedData(BarCodeReader& engine, const BarCode& record,
                                                            DecodeBudget* budget = nullptr);
 

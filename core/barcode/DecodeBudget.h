@@ -7,12 +7,15 @@
 #pragma once
 
 #include "core/barcode/BarCode.h"
+#include "core/barcode/FitBudget.h"
 
 namespace AztecCore {
 namespace Barcode {
 
 class DecodeBudget {
 public:
+    // The pass's budget for its mapping fits.
+    FitBudget* fits() { return &passFits; }
     // Whether a data read of `record`'s symbol may still be tried.
     bool allows(const BarCode& record) const { return spent + cost(record) <= limit; }
     // A data read of `record`'s symbol failed (or missed the margin).
@@ -26,6 +29,7 @@ private:
     // two failed reads of the largest symbol (1,656 check codewords)
     static constexpr long long limit = 2LL * 1656 * 1656;
     long long spent = 0;
+    FitBudget passFits;
 };
 
 }  // namespace Barcode

@@ -55,12 +55,14 @@ std::unique_ptr<std::vector<unsigned char>> readRefittedData(const Image::GrayBu
     SymbolCorners start, refit;
     if (!cornersFromGridNodes(record, start)) return nullptr;
     const bool compact = record.subtype == AztecCompact;
-    if (refitCorners(gray, record.SS(), compact, start, refit))
+    FitBudget* fits = budget ? budget->fits() : nullptr;
+    if (refitCorners(gray, record.SS(), compact, start, refit, fits))
         if (auto bytes = readGridVerified(record, decideModules(sampleModules(gray, record.SS(), refit)), budget))
             return bytes;
     // the corner search stops in a local optimum where the start is modules
     // off at the symbol's corners; the edges, followed out from the bullseye,
     // are not
+    if (fits && !fits->allows()) return nullptr;
     SymbolCorners bullseye, fitted;
     if (!cornersFromBullseye(record, bullseye) || !fitToModuleEdges(gray, record.SS(), compact, bullseye, fitted))
         return nullptr;

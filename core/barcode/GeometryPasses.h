@@ -19,6 +19,8 @@ namespace Barcode {
 // to the whole symbol (symbols of up to 67 modules a side): the corner
 // search of GridRefit.h, and where its grid does not read, the fit to the
 // module edges of ModuleEdgeFit.h. New bytes or null; `record` is left as it was.
+// With `budget` (borrowed), data reads spend from it and the fits start only
+// while its budget for fits allows them.
 std::unique_ptr<std::vector<unsigned char>> readRefittedData(const Image::GrayBuf& gray, const BarCode& record,
                                                              DecodeBudget* budget = nullptr);
 

@@ -142,9 +142,10 @@ double mappingScore(const Image::GrayBuf& gray, int SS, bool compact, const Symb
 }
 
 bool refitCorners(const Image::GrayBuf& gray, int SS, bool compact, const SymbolCorners& start,
-                  SymbolCorners& refit) {
+                  SymbolCorners& refit, FitBudget* fits) {
     const int bullseyeRadius = compact ? 4 : 6;
     if (SS < 2 * bullseyeRadius + 1 || SS > maxSymbolSide || !gray.isValid()) return false;
+    if (fits && !fits->allows()) return false;
     for (const PointF& p : start.p)
         if (!finite(p)) return false;
     const double modulePx = std::hypot(start.p[2].x - start.p[0].x, start.p[2].y - start.p[0].y) /
@@ -155,9 +156,15 @@ bool refitCorners(const Image::GrayBuf& gray, int SS, bool compact, const Symbol
     // and even at its centre, where the fine search alone stops in the
     // nearest of many local optima: first the shift on the bullseye and the
     // mode message (where scale errors are small), then the scale.
+    long long samples = 0;  // nine per module of the window scored
+    const auto scored = [&](const SymbolCorners& corners, int window) {
+        const long long side = 2 * std::min(window, SS / 2) + 1;
+        samples += 9 * side * side;
+        return fitScore(gray, SS, corners, bullseyeRadius, window);
+    };
     SymbolCorners best = start;
     const int near = bullseyeRadius + 2;
-    double bestScore = fitScore(gray, SS, best, bullseyeRadius, near);
+    double bestScore = scored(best, near);
     {
         const SymbolCorners centre = best;
         for (int i = -shiftSteps; i <= shiftSteps; ++i)
@@ -165,7 +172,7 @@ bool refitCorners(const Image::GrayBuf& gray, int SS, bool compact, const Symbol
                 if (i == 0 && j == 0) continue;
                 SymbolCorners trial = movedCorners(centre, 0, i * shiftStepModules * modulePx, halfDiagonal);
                 trial = movedCorners(trial, 1, j * shiftStepModules * modulePx, halfDiagonal);
-                const double score = fitScore(gray, SS, trial, bullseyeRadius, near);
+                const double score = scored(trial, near);
                 if (score > bestScore) {
                     bestScore = score;
                     best = trial;
@@ -173,13 +180,13 @@ bool refitCorners(const Image::GrayBuf& gray, int SS, bool compact, const Symbol
             }
     }
     const int reach = std::min(SS / 2, maxFitReach);
-    bestScore = fitScore(gray, SS, best, bullseyeRadius, reach);
+    bestScore = scored(best, reach);
     {
         const SymbolCorners centre = best;
         for (int k = -scaleSteps; k <= scaleSteps; ++k) {
             if (k == 0) continue;
             const SymbolCorners trial = movedCorners(centre, 2, k * scaleStep * halfDiagonal, halfDiagonal);
-            const double score = fitScore(gray, SS, trial, bullseyeRadius, reach);
+            const double score = scored(trial, reach);
             if (score > bestScore) {
                 bestScore = score;
                 best = trial;
@@ -194,7 +201,7 @@ bool refitCorners(const Image::GrayBuf& gray, int SS, bool compact, const Symbol
             for (int move = 0; move < 12; ++move)
                 for (const double dir : {1.0, -1.0}) {
                     const SymbolCorners trial = movedCorners(best, move, dir * step, halfDiagonal);
-                    const double score = fitScore(gray, SS, trial, bullseyeRadius, reach);
+                    const double score = scored(trial, reach);
                     if (score > bestScore) {
                         bestScore = score;
                         best = trial;
@@ -205,6 +212,7 @@ bool refitCorners(const Image::GrayBuf& gray, int SS, bool compact, const Symbol
             if (!moved) break;
         }
     }
+    if (fits) fits->spend(samples);
     refit = best;
     return true;
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/barcode/BarCode.h"
+#include "core/barcode/FitBudget.h"
 #include "core/image/GrayBuf.h"
 #include "core/math/PointF.h"
 
@@ -33,9 +34,11 @@ using ModuleSamples = std::vector<std::vector<double>>;
 bool cornersFromGridNodes(const BarCode& record, SymbolCorners& corners);
 
 // Corners moved to the best fit of the module centres in `gray`, starting
-// from `start`. False when the symbol's size is unusable.
+// from `start`. False when the symbol's size is unusable, or when `fits`
+// (borrowed, may be null) allows no more fits; the samples of the fit are
+// spent from it.
 bool refitCorners(const Image::GrayBuf& gray, int SS, bool compact, const SymbolCorners& start,
-                  SymbolCorners& refit);
+                  SymbolCorners& refit, FitBudget* fits = nullptr);
 
 // What the refit maximizes (larger is better).
 double mappingScore(const Image::GrayBuf& gray, int SS, bool compact, const SymbolCorners& corners);

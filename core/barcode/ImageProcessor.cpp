@@ -154,7 +154,8 @@ int ImageProcessor::readAztecCamera(Image::GrayBuf* image, std::string& status) 
             found = true;
         }
     }
-    // each pass below has a budget of its own for data reads that fail
+    // each pass below has a budget of its own for data reads that fail and
+    // for its mapping fits
     DecodeBudget refitReads, dottedReads, blurredReads, curvedReads, localReads;
     if (!bytes && secondPass && engine->gray) {
         // geometry passes: the mapping refitted to a symbol whose mode message

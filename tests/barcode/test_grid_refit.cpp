@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/barcode/FitBudget.h"
 #include "core/barcode/GridRefit.h"
 #include "core/barcode/ModuleDecoding.h"
 #include "core/image/GrayBuf.h"
@@ -28,6 +29,8 @@ TEST(GridRefit, CleanRendersSampleWithoutModuleErrorsFromAnOffStart) {
         {3, 8, 0, 20, -20, 0.7, 0.2, 1.04}, {4, 4, 0, 0, 0, -0.6, -0.6, 1.03},
         {4, 7, 41, 0, 0, 0.5, 0.0, 0.96},   {4, 12, 5, 25, 10, 0.3, 0.7, 1.02},
         {6, 4, 17, 0, 0, 0.6, 0.4, 1.02},   {9, 3, 0, 15, 15, -0.4, 0.6, 0.98},
+        // wider than the window the search scores: the corners follow from its centre
+        {13, 3, 8, 10, 0, 0.5, -0.3, 1.02}, {16, 3, 0, 0, 12, -0.4, 0.4, 0.98},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("size " + std::to_string(c.sizeOption) + " at " + std::to_string(c.moduleSize) + " px");
@@ -60,6 +63,32 @@ TEST(GridRefit, CleanRendersSampleWithoutModuleErrorsFromAnOffStart) {
         EXPECT_EQ(std::string(d.bytes.begin(), d.bytes.end()), payload) << d.reason;
         EXPECT_EQ(d.correctedCodewords, 0);
     }
+}
+
+// A pass's fits stop once its budget is spent, whatever they are given:
+// the same refit again and again ends after a few.
+TEST(GridRefit, RefitsStopOnceTheirBudgetIsSpent) {
+    const vorlix_test::ModuleMatrix m = vorlix_test::encodeAztec("BUDGET", 9);
+    ASSERT_FALSE(m.empty());
+    vorlix_test::RenderOptions o;
+    o.moduleSize = 3;
+    o.width = o.height = static_cast<int>((m.width + 12) * o.moduleSize * 1.5);
+    const std::vector<uint8_t> frame = vorlix_test::renderFrame(m, o);
+    const AztecCore::Image::GrayBuf gray(frame.data(), o.width, o.height);
+    const double R = m.width / 2;
+    const double u[4] = {-R, R, R, -R}, v[4] = {-R, -R, R, R};
+    SymbolCorners start, refit;
+    for (int k = 0; k < 4; ++k) vorlix_test::moduleToImage(m, o, u[k], v[k], start.p[k].x, start.p[k].y);
+
+    AztecCore::Barcode::FitBudget fits;
+    constexpr int tries = 100;
+    int fitted = 0;
+    while (fitted < tries && AztecCore::Barcode::refitCorners(gray, m.width, false, start, refit, &fits)) ++fitted;
+    EXPECT_GE(fitted, 1);
+    EXPECT_LT(fitted, tries);
+    EXPECT_FALSE(fits.allows());
+    // without a budget the refit still runs
+    EXPECT_TRUE(AztecCore::Barcode::refitCorners(gray, m.width, false, start, refit));
 }
 
 }  // namespace
