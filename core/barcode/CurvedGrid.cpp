@@ -302,20 +302,30 @@ bool fitNodes(BarCodeReader& engine, const BarCode& record, int axis, NodeMappin
         // at three points a row): the curve under which the modules out to
         // the next ring stand out most.
         const double half = record.SS() / 2;
+        std::vector<double> arcs;
+        for (double a = 0; a <= maxHalfArc; a += coarseArcStep) arcs.push_back(a);
         double bestScore = -1;
-        for (double a = 0; a <= maxHalfArc; a += coarseArcStep) {
+        size_t bestArc = 0;
+        const auto tryArc = [&](size_t i) {
             NodeMapping n;
-            n.curve = withCurve(axis, a / half);
+            n.curve = withCurve(axis, arcs[i] / half);
             double residual = 0;
-            if (!fitAffinePlane(modules, images, n.curve, residual)) continue;
+            if (!fitAffinePlane(modules, images, n.curve, residual)) return;
             withDeviations(n, 1);
             const double score = moduleSharpness(sampleWindow(*engine.gray, record.SS(), n, 2 * cellModules));
             samples += windowSamples(record.SS(), 2 * cellModules);
             if (score > bestScore) {
                 bestScore = score;
+                bestArc = i;
                 m = n;
             }
-        }
+        };
+        // every other arc, then the two beside the best of them: the
+        // sharpness rises smoothly towards the symbol's curve
+        for (size_t i = 0; i < arcs.size(); i += 2) tryArc(i);
+        const size_t coarse = bestArc;
+        if (coarse > 0) tryArc(coarse - 1);
+        if (coarse + 1 < arcs.size()) tryArc(coarse + 1);
         if (bestScore < 0) return false;
     }
     out = m;
