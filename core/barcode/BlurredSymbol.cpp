@@ -119,6 +119,26 @@ bool readRingUnder(BarCodeReader& engine, const BullseyeMapping& fit, AztecSubty
     return engine.readBullsEyeData(&symbol, 1.0) || readRingDeblurred(*engine.gray, symbol, fit);
 }
 
+// The symbol under `fit`, compact first, from `trial` (a record of the
+// centre stage, or an empty one).
+std::unique_ptr<std::vector<unsigned char>> readUnderFit(BarCodeReader& engine, const BarCode& trial,
+                                                         const BullseyeMapping& fit, BarCode& record,
+                                                         DecodeBudget* budget) {
+    const Image::GrayBuf& gray = *engine.gray;
+    for (const AztecSubtype kind : {AztecCompact, AztecFullrange}) {
+        BarCode symbol = trial;
+        if (!readRingUnder(engine, fit, kind, symbol)) continue;
+        if (budget && !budget->allows(symbol)) continue;
+        std::unique_ptr<std::vector<unsigned char>> bytes(readModulesVerified(engine, &symbol, nullptr, nullptr, budget));
+        if (!bytes) bytes = readModulesOf(gray, symbol, fit, budget);
+        if (bytes) {
+            record = symbol;
+            return bytes;
+        }
+    }
+    return nullptr;
+}
+
 double maxModuleOf(const Image::GrayBuf& gray) { return std::min(gray.getWidth(), gray.getHeight()) / bullseyeShare; }
 
 }  // namespace
@@ -139,19 +159,17 @@ std::unique_ptr<std::vector<unsigned char>> readBlurredSymbol(BarCodeReader& eng
     BarCode trial;
     BullseyeMapping fit;
     if (!fitAtCentre(engine, engine.gray ? maxModuleOf(*engine.gray) : 0, trial, fit)) return nullptr;
-    const Image::GrayBuf& gray = *engine.gray;
-    for (const AztecSubtype kind : {AztecCompact, AztecFullrange}) {
-        BarCode symbol = trial;
-        if (!readRingUnder(engine, fit, kind, symbol)) continue;
-        if (budget && !budget->allows(symbol)) continue;
-        std::unique_ptr<std::vector<unsigned char>> bytes(readModulesVerified(engine, &symbol, nullptr, nullptr, budget));
-        if (!bytes) bytes = readModulesOf(gray, symbol, fit, budget);
-        if (bytes) {
-            record = symbol;
-            return bytes;
-        }
-    }
-    return nullptr;
+    return readUnderFit(engine, trial, fit, record, budget);
+}
+
+std::unique_ptr<std::vector<unsigned char>> readBlurredSymbolAt(BarCodeReader& engine, Math::PointF centre,
+                                                                double maxModulePx, BarCode& record,
+                                                                DecodeBudget* budget) {
+    if (!engine.gray || !engine.gray->isValid() || !validPoint(centre)) return nullptr;
+    BullseyeMapping fit;
+    if (!fitBullseye(*engine.gray, centre, std::max(2.0, maxModulePx), fit) || fit.correlation < minCorrelation)
+        return nullptr;
+    return readUnderFit(engine, BarCode(), fit, record, budget);
 }
 
 }  // namespace Barcode

@@ -24,6 +24,13 @@ namespace Barcode {
 std::unique_ptr<std::vector<unsigned char>> readBlurredSymbol(BarCodeReader& engine, BarCode& record,
                                                               DecodeBudget* budget = nullptr);
 
+// The same from a centre another search found (an image point within about
+// half a module of the bullseye's centre), for modules of 2 px up to
+// `maxModulePx`.
+std::unique_ptr<std::vector<unsigned char>> readBlurredSymbolAt(BarCodeReader& engine, Math::PointF centre,
+                                                                double maxModulePx, BarCode& record,
+                                                                DecodeBudget* budget = nullptr);
+
 // Whether a mode message reads under the bullseye fitted at the centre of
 // the engine's frame, for modules up to `maxModulePx`: the cheap look of
 // this pass, for a crop of the bullseye alone.

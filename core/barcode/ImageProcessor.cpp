@@ -5,6 +5,7 @@
 #include "core/barcode/AztecDecoder.h"
 #include "core/barcode/BarCodeFinder.h"
 #include "core/barcode/BlurredSymbol.h"
+#include "core/barcode/SmallModulePass.h"
 #include "core/barcode/BullseyeEvidence.h"
 #include "core/barcode/CandidateList.h"
 #include "core/barcode/CentreMemo.h"
@@ -156,7 +157,7 @@ int ImageProcessor::readAztecCamera(Image::GrayBuf* image, std::string& status) 
     }
     // each pass below has a budget of its own for data reads that fail and
     // for its mapping fits
-    DecodeBudget refitReads, dottedReads, blurredReads, curvedReads, localReads;
+    DecodeBudget refitReads, dottedReads, blurredReads, curvedReads, localReads, smallReads;
     if (!bytes && secondPass && engine->gray) {
         // geometry passes: the mapping refitted to a symbol whose mode message
         // read but not its data, then symbols away from the frame centre
@@ -208,6 +209,13 @@ int ImageProcessor::readAztecCamera(Image::GrayBuf* image, std::string& status) 
             bytes = std::move(dotted.bytes);
             found = true;
         }
+    }
+    BarCode small;
+    if (!bytes && secondPass && smallModulePass && record && engine->gray &&
+        (bytes = readSmallModuleSymbol(*engine, small, &smallReads))) {
+        // modules of 2-3 px, whose bullseye the centre stage did not find
+        *record = small;
+        found = true;
     }
     if (record) symbolRecord = *record;
     if (found) {

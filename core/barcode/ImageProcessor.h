@@ -80,6 +80,9 @@ public:
     // Whether, with the light passes, the local-threshold pass (shadows,
     // highlights, faint symbols) may run last.
     void setLocalThresholds(bool on) { localThresholds = on; }
+    // Whether the small-module pass (2-3 px modules near the centre) may run
+    // last, where nothing read.
+    void setSmallModulePass(bool on) { smallModulePass = on; }
 
 private:
     std::string _aztecInfo(BarCode* record);
@@ -107,6 +110,7 @@ private:
     bool lightPasses = true;
     bool dottedPass = true;
     bool localThresholds = true;
+    bool smallModulePass = true;
     bool readerInitPass = false;
 };
 

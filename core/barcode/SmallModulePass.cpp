@@ -1,0 +1,30 @@
+#include "core/barcode/SmallModulePass.h"
+
+#include "core/barcode/BlurredSymbol.h"
+#include "core/barcode/SmallBullseye.h"
+
+namespace AztecCore {
+namespace Barcode {
+namespace {
+
+// the earlier passes start within 48 px of the frame centre
+constexpr int centreReach = 48;
+constexpr int maxCandidates = 4;
+
+}  // namespace
+
+std::unique_ptr<std::vector<unsigned char>> readSmallModuleSymbol(BarCodeReader& engine, BarCode& record,
+                                                                  DecodeBudget* budget) {
+    if (!engine.gray || !engine.gray->isValid()) return nullptr;
+    const Image::GrayBuf& gray = *engine.gray;
+    const Math::PointI centre(gray.getWidth() / 2, gray.getHeight() / 2);
+    for (const SmallBullseyeCandidate& c : findSmallBullseyes(gray, centre, centreReach, maxCandidates)) {
+        // a row meets the rings of a turned symbol wider than its modules
+        const double maxModulePx = 1.1 * c.ringPx + 0.3;
+        if (auto bytes = readBlurredSymbolAt(engine, c.centre, maxModulePx, record, budget)) return bytes;
+    }
+    return nullptr;
+}
+
+}  // namespace Barcode
+}  // namespace AztecCore
