@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "core/barcode/BarCodeReader.h"
+#include "core/barcode/BlurredSymbol.h"
 #include "core/barcode/BullseyeFit.h"
 #include "core/barcode/CandidateList.h"
 #include "core/barcode/GridRefit.h"
@@ -98,15 +99,7 @@ bool locateByBullseyeFit(BarCodeReader& engine, const AztecCore::Image::GrayBuf&
     if (!AztecCore::Barcode::fitBullseye(gray, centre, maxModulePx, fit)) return false;
     for (const auto kind : {AztecCore::Barcode::AztecCompact, AztecCore::Barcode::AztecFullrange}) {
         BarCode symbol = trial;
-        symbol.subtype = kind;
-        const double r = kind == AztecCore::Barcode::AztecCompact ? 3 : 5;
-        symbol.keyPoints[9] = fit.at(-r, -r);
-        symbol.keyPoints[10] = fit.at(r, -r);
-        symbol.keyPoints[11] = fit.at(r, r);
-        symbol.keyPoints[12] = fit.at(-r, r);
-        symbol.keyPoints[0] = fit.centre;
-        symbol.sampleOffset = 0;
-        engine.calcBullsEyeBB(&symbol);
+        AztecCore::Barcode::placeUnderFit(engine, fit, kind, symbol);
         if (engine.readBullsEyeData(&symbol, 1.0)) {
             *record = symbol;
             return true;

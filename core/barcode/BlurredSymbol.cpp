@@ -16,6 +16,19 @@
 
 namespace AztecCore {
 namespace Barcode {
+
+void placeUnderFit(BarCodeReader& engine, const BullseyeMapping& fit, AztecSubtype kind, BarCode& symbol) {
+    symbol.subtype = kind;
+    const double r = kind == AztecCompact ? 3 : 5;
+    symbol.keyPoints[9] = fit.at(-r, -r);
+    symbol.keyPoints[10] = fit.at(r, -r);
+    symbol.keyPoints[11] = fit.at(r, r);
+    symbol.keyPoints[12] = fit.at(-r, r);
+    symbol.keyPoints[0] = fit.centre;
+    symbol.sampleOffset = 0;
+    engine.calcBullsEyeBB(&symbol);
+}
+
 namespace {
 
 using Math::PointF;
@@ -107,15 +120,7 @@ bool fitAtCentre(BarCodeReader& engine, double maxModulePx, BarCode& trial, Bull
 // The mode message of a symbol of `kind` under `fit`: `symbol` receives
 // the corners, kind and message.
 bool readRingUnder(BarCodeReader& engine, const BullseyeMapping& fit, AztecSubtype kind, BarCode& symbol) {
-    symbol.subtype = kind;
-    const double r = kind == AztecCompact ? 3 : 5;
-    symbol.keyPoints[9] = fit.at(-r, -r);
-    symbol.keyPoints[10] = fit.at(r, -r);
-    symbol.keyPoints[11] = fit.at(r, r);
-    symbol.keyPoints[12] = fit.at(-r, r);
-    symbol.keyPoints[0] = fit.centre;
-    symbol.sampleOffset = 0;
-    engine.calcBullsEyeBB(&symbol);
+    placeUnderFit(engine, fit, kind, symbol);
     return engine.readBullsEyeData(&symbol, 1.0) || readRingDeblurred(*engine.gray, symbol, fit);
 }
 

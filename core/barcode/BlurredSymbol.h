@@ -12,6 +12,7 @@
 
 #include "core/barcode/BarCode.h"
 #include "core/barcode/BarCodeReader.h"
+#include "core/barcode/BullseyeFit.h"
 #include "core/barcode/DecodeBudget.h"
 
 namespace AztecCore {
@@ -30,6 +31,10 @@ std::unique_ptr<std::vector<unsigned char>> readBlurredSymbol(BarCodeReader& eng
 std::unique_ptr<std::vector<unsigned char>> readBlurredSymbolAt(BarCodeReader& engine, Math::PointF centre,
                                                                 double maxModulePx, BarCode& record,
                                                                 DecodeBudget* budget = nullptr);
+
+// Places `symbol` as a bullseye of `kind` under `fit` (bullseye corners,
+// centre and box), ready for its mode message to be read.
+void placeUnderFit(BarCodeReader& engine, const BullseyeMapping& fit, AztecSubtype kind, BarCode& symbol);
 
 // Whether a mode message reads under the bullseye fitted at the centre of
 // the engine's frame, for modules up to `maxModulePx`: the cheap look of

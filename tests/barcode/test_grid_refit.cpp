@@ -9,8 +9,8 @@
 
 #include "core/barcode/FitBudget.h"
 #include "core/barcode/GridRefit.h"
-#include "core/barcode/ModuleDecoding.h"
 #include "core/image/GrayBuf.h"
+#include "tests/barcode/ExactGrid.h"
 #include "tests/support/FrameRenderer.h"
 #include "tests/support/ZintSymbol.h"
 
@@ -54,14 +54,7 @@ TEST(GridRefit, CleanRendersSampleWithoutModuleErrorsFromAnOffStart) {
                                        start.p[k].y);
         SymbolCorners refit;
         ASSERT_TRUE(AztecCore::Barcode::refitCorners(gray, m.width, c.sizeOption <= 4, start, refit));
-        const auto grid = AztecCore::Barcode::decideModules(AztecCore::Barcode::sampleModules(gray, m.width, refit));
-        int errors = 0;
-        for (int x = 0; x < m.width; ++x)
-            for (int y = 0; y < m.height; ++y) errors += grid[x][y] != m.at(x, y);
-        EXPECT_EQ(errors, 0);
-        const AztecCore::Barcode::ModuleDecoding d = AztecCore::Barcode::decodeModules(grid);
-        EXPECT_EQ(std::string(d.bytes.begin(), d.bytes.end()), payload) << d.reason;
-        EXPECT_EQ(d.correctedCodewords, 0);
+        fit_test::expectExactGrid(gray, m, refit, payload);
     }
 }
 

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "core/barcode/ModuleDecoding.h"
 #include "core/barcode/ModuleEdgeFit.h"
 #include "core/image/GrayBuf.h"
 #include "core/math/LinearAlgebra.h"
+#include "tests/barcode/ExactGrid.h"
 #include "tests/support/FrameRenderer.h"
 #include "tests/support/ZintSymbol.h"
 
@@ -86,14 +86,7 @@ TEST(ModuleEdgeFit, CleanRendersSampleWithoutModuleErrorsFromTheBullseyeExtrapol
         }
         SymbolCorners fitted;
         ASSERT_TRUE(AztecCore::Barcode::fitToModuleEdges(gray, m.width, c.sizeOption <= 4, start, fitted));
-        const auto grid = AztecCore::Barcode::decideModules(AztecCore::Barcode::sampleModules(gray, m.width, fitted));
-        int errors = 0;
-        for (int x = 0; x < m.width; ++x)
-            for (int y = 0; y < m.height; ++y) errors += grid[x][y] != m.at(x, y);
-        EXPECT_EQ(errors, 0);
-        const AztecCore::Barcode::ModuleDecoding d = AztecCore::Barcode::decodeModules(grid);
-        EXPECT_EQ(std::string(d.bytes.begin(), d.bytes.end()), payload) << d.reason;
-        EXPECT_EQ(d.correctedCodewords, 0);
+        fit_test::expectExactGrid(gray, m, fitted, payload);
     }
 }
 
