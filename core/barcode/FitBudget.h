@@ -18,8 +18,9 @@ public:
     void spend(long long samples) { spent += samples > 0 ? samples : 0; }
 
 private:
-    // about one refit of a symbol of 33 modules or more and a curve search
-    static constexpr long long limit = 8'000'000;
+    // about one refit of a symbol of 33 modules or more: with 8 M, seven
+    // passes fitting a fuzzed noise frame took a second over three reads
+    static constexpr long long limit = 3'000'000;
     long long spent = 0;
 };
 
