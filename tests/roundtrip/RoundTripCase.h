@@ -3,6 +3,8 @@
 // round-trip tests and the sweep tool.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -36,6 +38,15 @@ struct Outcome {
     bool raw = false;       // recognizeRawData() gave the payload
     bool read() const { return text && raw; }
 };
+
+// Both entry points of a new reader read `payload` from the gray frame.
+inline void expectReadByBothEntryPoints(const std::vector<unsigned char>& pixels, int width, int height,
+                                        const std::string& payload, const std::string& what) {
+    const auto reader = ZELBarcodeReader::ZelBarcodeReader::create();
+    EXPECT_EQ(reader->recognizeRawData(pixels, width, height), std::vector<unsigned char>(payload.begin(), payload.end()))
+        << "recognizeRawData: " << what;
+    EXPECT_EQ(reader->recognize(pixels, width, height), payload) << "recognize: " << what;
+}
 
 inline bool isCompact(int sizeOption) { return sizeOption <= 4; }
 

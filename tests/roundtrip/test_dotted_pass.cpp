@@ -134,11 +134,7 @@ TEST(DottedPass, DottedSymbolsReadBackThroughBothEntryPoints) {
         const uint32_t seed = k.seed;
         const Rendered r = render(c, seed);
         ASSERT_FALSE(r.pixels.empty()) << describe(c, seed);
-        const auto reader = ZELBarcodeReader::ZelBarcodeReader::create();
-        EXPECT_EQ(reader->recognizeRawData(r.pixels, r.width, r.height),
-                  std::vector<unsigned char>(r.payload.begin(), r.payload.end()))
-            << "recognizeRawData: " << describe(c, seed);
-        EXPECT_EQ(reader->recognize(r.pixels, r.width, r.height), r.payload) << "recognize: " << describe(c, seed);
+        roundtrip::expectReadByBothEntryPoints(r.pixels, r.width, r.height, r.payload, describe(c, seed));
     }
 }
 

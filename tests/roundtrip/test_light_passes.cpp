@@ -88,11 +88,7 @@ TEST(LightPasses, SymbolsReadBackThroughBothEntryPoints) {
     for (const LightCase& c : kCases) {
         const Rendered r = render(c, ++seed);
         ASSERT_FALSE(r.pixels.empty()) << describe(c);
-        const auto reader = ZELBarcodeReader::ZelBarcodeReader::create();
-        EXPECT_EQ(reader->recognizeRawData(r.pixels, r.width, r.height),
-                  std::vector<unsigned char>(r.payload.begin(), r.payload.end()))
-            << "recognizeRawData: " << describe(c);
-        EXPECT_EQ(reader->recognize(r.pixels, r.width, r.height), r.payload) << "recognize: " << describe(c);
+        roundtrip::expectReadByBothEntryPoints(r.pixels, r.width, r.height, r.payload, describe(c));
     }
 }
 

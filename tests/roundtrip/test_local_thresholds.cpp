@@ -133,11 +133,7 @@ TEST(LocalThresholds, SymbolsReadBackThroughBothEntryPoints) {
         const uint32_t seed = c.seed;
         const Rendered r = render(c, seed);
         ASSERT_FALSE(r.pixels.empty()) << describe(c, seed);
-        const auto reader = ZELBarcodeReader::ZelBarcodeReader::create();
-        EXPECT_EQ(reader->recognizeRawData(r.pixels, c.width, c.height),
-                  std::vector<unsigned char>(r.payload.begin(), r.payload.end()))
-            << "recognizeRawData: " << describe(c, seed);
-        EXPECT_EQ(reader->recognize(r.pixels, c.width, c.height), r.payload) << "recognize: " << describe(c, seed);
+        roundtrip::expectReadByBothEntryPoints(r.pixels, c.width, c.height, r.payload, describe(c, seed));
     }
 }
 
