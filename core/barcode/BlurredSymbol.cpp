@@ -60,6 +60,8 @@ std::unique_ptr<std::vector<unsigned char>> readUnder(const Image::GrayBuf& gray
 // small ones take the refit of the whole symbol.
 std::unique_ptr<std::vector<unsigned char>> readModulesOf(const Image::GrayBuf& gray, const BarCode& record,
                                                           const BullseyeMapping& fit, DecodeBudget* budget) {
+    // every read below would be refused: the fits are not worth making
+    if (budget && !budget->allows(record)) return nullptr;
     const int SS = record.SS();
     const double R = SS / 2;
     SymbolCorners corners;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/image/BilinearSample.h"
+#include "core/image/GrayCells.h"
 
 namespace AztecCore {
 namespace Barcode {
@@ -25,8 +26,8 @@ constexpr double fineSteps[] = {0.2, 0.1, 0.05, 0.025};
 constexpr int maxSweeps = 8;
 
 // Bilinear gray level; points outside the frame take the nearest border pixel.
-double bilinear(const Image::GrayBuf& gray, double x, double y) {
-    return Image::bilinearSample(gray, gray.getWidth(), gray.getHeight(), x, y);
+double bilinear(const Image::GrayCells& gray, double x, double y) {
+    return Image::bilinearSample(gray, gray.W, gray.H, x, y);
 }
 
 BullseyeMapping square(PointF centre, double modulePx, double angle) {
@@ -39,7 +40,9 @@ BullseyeMapping square(PointF centre, double modulePx, double angle) {
 
 // Pearson correlation of the samples with the pattern +1 light, -1 dark;
 // `rays`: only the modules on the axes and diagonals.
-double correlationOf(const Image::GrayBuf& gray, const BullseyeMapping& m, bool rays) {
+double correlationOf(const Image::GrayBuf& image, const BullseyeMapping& m, bool rays) {
+    if (!image.isValid()) return 0;  // every sample the same
+    const Image::GrayCells gray(image);
     double sum = 0, sum2 = 0, cross = 0, patternSum = 0;
     int n = 0;
     for (int i = -radius; i <= radius; ++i)

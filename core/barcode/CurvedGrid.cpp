@@ -361,7 +361,9 @@ std::unique_ptr<std::vector<unsigned char>> readCurvedData(BarCodeReader& engine
     if (budget && !budget->allows(record)) return nullptr;
     const Image::GrayBuf& gray = *engine.gray;
     FitBudget* fits = budget ? budget->fits() : nullptr;
-    const auto fitAllowed = [&] { return !fits || fits->allows(); };
+    // a read the budget refuses is not worth a fit; a failed read may have
+    // spent what was left
+    const auto fitAllowed = [&] { return !budget || (fits->allows() && budget->allows(record)); };
     const auto spend = [&](long long samples) {
         if (fits) fits->spend(samples);
     };

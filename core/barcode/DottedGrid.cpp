@@ -39,6 +39,8 @@ std::unique_ptr<std::vector<unsigned char>> readAt(const Image::GrayBuf& smoothe
 std::unique_ptr<std::vector<unsigned char>> readDataOnBullseyeMapping(const Image::GrayBuf& smoothed,
                                                                       BarCode& record, DecodeBudget* budget) {
     if (!smoothed.isValid() || (record.subtype != AztecCompact && record.subtype != AztecFullrange)) return nullptr;
+    // the fit costs more than a read; not worth making for a read the budget refuses
+    if (budget && !budget->allows(record)) return nullptr;
     const int SS = record.SS();
     if (SS < 15 || SS > 151) return nullptr;
     const double R = SS / 2;

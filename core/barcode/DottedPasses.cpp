@@ -287,6 +287,8 @@ DottedReading readOnBullseyeMapping(const Image::GrayBuf& frame, const std::vect
         if (!(ring.module >= minModule && ring.module <= maxModule) || !(c.x >= 0 && c.y >= 0) ||
             !(c.x < frame.getWidth() && c.y < frame.getHeight()))
             continue;
+        // nor a crop for a read the budget refuses
+        if (budget && !budget->allows(ring.record)) continue;
         int left = 0, top = 0;
         const std::unique_ptr<Image::GrayBuf> crop =
             symbolCrop(frame, static_cast<int>(c.x), static_cast<int>(c.y), ring.module, boxRadius(ring.module), left, top);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/image/BilinearSample.h"
+#include "core/image/GrayCells.h"
 #include "core/math/LinearAlgebra.h"
 #include "core/math/Transformation.h"
 
@@ -45,13 +46,13 @@ std::vector<Known> knownModules(int SS) {
     return known;
 }
 
-double bilinear(const Image::GrayBuf& gray, double x, double y) {
-    return Image::bilinearSample(gray, gray.getWidth(), gray.getHeight(), x, y);
+double bilinear(const Image::GrayCells& gray, double x, double y) {
+    return Image::bilinearSample(gray, gray.W, gray.H, x, y);
 }
 
 // Correlation of the samples with the known shades, over the modules up to
 // `window` from the centre.
-double score(const Image::GrayBuf& gray, int SS, const SymbolCorners& c, const std::vector<Known>& known, int window) {
+double score(const Image::GrayCells& gray, int SS, const SymbolCorners& c, const std::vector<Known>& known, int window) {
     const double R = SS / 2;
     const Math::Transformation t = Math::LinearAlgebra::calc4PointsTransformation(
         PointF(-R, -R), PointF(R, -R), PointF(R, R), PointF(-R, R), c.p[0], c.p[1], c.p[2], c.p[3]);
@@ -86,13 +87,14 @@ bool fitToReferenceGrid(const Image::GrayBuf& gray, int SS, const SymbolCorners&
         std::hypot(start.p[2].x - start.p[0].x, start.p[2].y - start.p[0].y) / (std::sqrt(2.0) * (SS - 1));
     if (!(modulePx > 0.5)) return false;
     const std::vector<Known> known = knownModules(SS);
+    const Image::GrayCells cells(gray);
     const int reach = SS / 2 - edgeMargin;
     SymbolCorners best = start;
     // out to each reference line in turn (and two modules past it), then the edge
     for (int window = gridPeriod + 2;; window += gridPeriod) {
         window = std::min(window, reach);
         const double halfDiagonal = modulePx * window * std::sqrt(2.0);
-        double bestScore = score(gray, SS, best, known, window);
+        double bestScore = score(cells, SS, best, known, window);
         for (const double stepM : stepModules) {
             const double step = stepM * modulePx;
             for (int sweep = 0; sweep < maxSweepsPerLevel; ++sweep) {
@@ -103,7 +105,7 @@ bool fitToReferenceGrid(const Image::GrayBuf& gray, int SS, const SymbolCorners&
                     for (const double dir : {1.0, -1.0}) {
                         const double size = move >= 4 ? step * reach / window : step;
                         const SymbolCorners trial = movedCorners(best, move, dir * size, halfDiagonal);
-                        const double s = score(gray, SS, trial, known, window);
+                        const double s = score(cells, SS, trial, known, window);
                         if (s > bestScore) {
                             bestScore = s;
                             best = trial;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "core/image/BilinearSample.h"
+#include "core/image/GrayCells.h"
 
 namespace AztecCore {
 namespace Barcode {
@@ -92,8 +93,8 @@ struct Symmetry {
 // How far the gray levels around `c` are from point symmetry (the
 // bullseye is symmetric about its centre at any turn, data around it is
 // not), over opposite samples in a disc of `radius` px.
-Symmetry symmetryAt(const Image::GrayBuf& gray, double cx, double cy, int radius) {
-    const int W = gray.getWidth(), H = gray.getHeight();
+Symmetry symmetryAt(const Image::GrayCells& gray, double cx, double cy, int radius) {
+    const int W = gray.W, H = gray.H;
     Symmetry s;
     double sum = 0, sum2 = 0;
     int n = 0;
@@ -114,7 +115,7 @@ Symmetry symmetryAt(const Image::GrayBuf& gray, double cx, double cy, int radius
 // The centre moved to where the disc around it is most nearly symmetric,
 // within one and a half rings: the row and column runs leave it a pixel or
 // two off on turned symbols, more than the gray-level fit starts from.
-Math::PointF symmetricCentre(const Image::GrayBuf& gray, Math::PointF c, double ring, double& asymmetry) {
+Math::PointF symmetricCentre(const Image::GrayCells& gray, Math::PointF c, double ring, double& asymmetry) {
     // within the inner rings at any turn (a row meets them up to 1.4 times a module wide)
     const int radius = std::max(3, static_cast<int>(3.2 * ring));
     const double reach = 1.5 * ring;
@@ -198,7 +199,7 @@ std::vector<SmallBullseyeCandidate> findSmallBullseyes(const Image::GrayBuf& gra
         if (static_cast<int>(out.size()) >= maxRefined) break;
         SmallBullseyeCandidate c;
         c.ringPx = f.sumRing / f.hits;
-        c.centre = symmetricCentre(gray, Math::PointF(f.sumX / f.hits, f.sumY / f.hits), c.ringPx, c.asymmetry);
+        c.centre = symmetricCentre(Image::GrayCells(gray), Math::PointF(f.sumX / f.hits, f.sumY / f.hits), c.ringPx, c.asymmetry);
         c.hits = f.hits;
         out.push_back(c);
     }
