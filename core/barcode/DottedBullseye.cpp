@@ -165,27 +165,35 @@ bool fitDottedBullseye(const Image::GrayBuf& smoothed, PointF start, double modu
                        DottedBullseyeFit& fit) {
     if (!smoothed.isValid() || !(moduleGuess >= 1.0) || !std::isfinite(start.x) || !std::isfinite(start.y))
         return false;
+    // a coarse fit is its score and its place in the scan below, from which
+    // its pose follows again, in a third of the memory of the poses
     struct Seed {
-        Pose pose;
         double score;
+        size_t index;
     };
-    std::vector<Seed> found;
     const double step = std::max(1.0, moduleGuess / 3);
     const int offsets = static_cast<int>(std::ceil(reach * moduleGuess / step));
-    for (double m = minScale * moduleGuess; m <= maxScale * moduleGuess; m *= scaleStep)
-        for (double a = 0; a < kPi / 2; a += coarseAngleStep)
-            for (int dy = -offsets; dy <= offsets; ++dy)
-                for (int dx = -offsets; dx <= offsets; ++dx) {
-                    const Pose q = similarity(start.x + dx * step, start.y + dy * step, m, a);
-                    found.push_back({q, score(smoothed, q, coarseRadius)});
-                }
+    const size_t side = static_cast<size_t>(2 * offsets + 1);
+    std::vector<double> scales, angles;
+    for (double m = minScale * moduleGuess; m <= maxScale * moduleGuess; m *= scaleStep) scales.push_back(m);
+    for (double a = 0; a < kPi / 2; a += coarseAngleStep) angles.push_back(a);
+    const auto poseOf = [&](size_t index) {
+        const int dx = static_cast<int>(index % side) - offsets, dy = static_cast<int>(index / side % side) - offsets;
+        const size_t turn = index / (side * side);
+        return similarity(start.x + dx * step, start.y + dy * step, scales[turn / angles.size()],
+                          angles[turn % angles.size()]);
+    };
+    const size_t count = scales.size() * angles.size() * side * side;
+    std::vector<Seed> found;
+    found.reserve(count);
+    for (size_t index = 0; index < count; ++index) found.push_back({score(smoothed, poseOf(index), coarseRadius), index});
     const size_t keep = std::min<size_t>(seeds, found.size());
     std::partial_sort(found.begin(), found.begin() + static_cast<std::ptrdiff_t>(keep), found.end(),
                       [](const Seed& a, const Seed& b) { return a.score > b.score; });
     double best = -1e9;
     Pose bestPose{};
     for (size_t k = 0; k < keep; ++k) {
-        Pose q = found[k].pose;
+        Pose q = poseOf(found[k].index);
         double s = score(smoothed, q, fineRadius);
         refine(smoothed, q, s, std::hypot(q.ux, q.uy));
         if (s > best) {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <vector>
 
 namespace AztecCore {
 namespace Barcode {
@@ -58,21 +57,21 @@ std::unique_ptr<Image::GrayBuf> LightFrame::make(const Image::GrayBuf& frame, co
     const int x0 = std::max(0, c.x - h), y0 = std::max(0, c.y - h);
     const int x1 = std::min(frame.getWidth(), c.x + h + 1), y1 = std::min(frame.getHeight(), c.y + h + 1);
     const int w = x1 - x0, ht = y1 - y0;
-    std::vector<uint8_t> part(static_cast<size_t>(w) * static_cast<size_t>(std::max(ht, 0)));
-    Image::Channel32& plane = *frame.channel;
-    for (int y = 0; y < ht; ++y) {
-        plane.selectRow(y0 + y);
-        for (int x = 0; x < w; ++x) {
-            const unsigned int v = plane.rowGet(x0 + x);
-            part[static_cast<size_t>(y) * w + x] = static_cast<uint8_t>(options.invert ? 255 - v : v);
-        }
-    }
     auto out = std::make_unique<Image::GrayBuf>();
     out->setSize(side, side);
     out->clear(light);
     const int ox = x0 - (c.x - h), oy = y0 - (c.y - h);
-    for (int y = 0; y < ht; ++y)
-        out->channel->putRun(static_cast<long long>(oy + y) * side + ox, &part[static_cast<size_t>(y) * w], w);
+    // const: a borrowed frame is read in place, not copied
+    const Image::Channel32& plane = *frame.channel;
+    const long long stride = plane.getStride();
+    for (int y = 0; w > 0 && y < ht; ++y) {
+        const uint8_t* in = plane.runPointer((y0 + y) * stride + x0, w);
+        uint8_t* row = out->channel->runPointer(static_cast<long long>(oy + y) * side + ox, w);
+        if (options.invert)
+            for (int x = 0; x < w; ++x) row[x] = static_cast<uint8_t>(255 - in[x]);
+        else
+            std::copy(in, in + w, row);
+    }
     return out;
 }
 

@@ -44,36 +44,48 @@ void flattenLocalContrast(Image::GrayBuf& image, int radius, int x0, int y0, int
     const long long stride = plane.getStride();
     const auto rowStart = [&](int y) { return (static_cast<long long>(y0) + y) * stride + x0; };
     const size_t w = static_cast<size_t>(W);
-    std::vector<uint8_t> source(w * static_cast<size_t>(H));
-    for (int y = 0; y < H; ++y) {
+    // The source rows the windows still need, y - r - 1 .. y + r when row y
+    // is written, in a ring of rows: the rows above are overwritten by then.
+    const int ringRows = std::min(H, 2 * r + 2);
+    std::vector<uint8_t> ring(w * static_cast<size_t>(ringRows));
+    const auto sourceRow = [&](int y) { return &ring[static_cast<size_t>(y % ringRows) * w]; };
+    const auto loadRow = [&](int y) {
         const uint8_t* row = plane.runPointer(rowStart(y), W);
-        std::copy(row, row + W, &source[static_cast<size_t>(y) * w]);
-    }
-    if (light == LocalLight::Highlight) {
-        static const HighlightTable table;
-        for (uint8_t& v : source) v = table.v[v];
-    }
+        uint8_t* to = sourceRow(y);
+        if (light == LocalLight::Highlight) {
+            static const HighlightTable table;
+            for (size_t x = 0; x < w; ++x) to[x] = table.v[row[x]];
+        } else {
+            std::copy(row, row + W, to);
+        }
+    };
     // per column: sum and sum of squares over the window's rows
     std::vector<int64_t> columnSum(w, 0), columnSquares(w, 0);
     const auto addRow = [&](int y, int sign) {
-        const uint8_t* row = &source[static_cast<size_t>(y) * w];
+        const uint8_t* row = sourceRow(y);
         for (size_t x = 0; x < w; ++x) {
             const int64_t v = row[x];
             columnSum[x] += sign * v;
             columnSquares[x] += sign * v * v;
         }
     };
-    for (int y = 0; y < std::min(H, r); ++y) addRow(y, 1);
+    for (int y = 0; y < std::min(H, r); ++y) {
+        loadRow(y);
+        addRow(y, 1);
+    }
     std::vector<float> inverseOf(static_cast<size_t>(std::min(W, 2 * r + 1)) + 1, 0.0f);
     for (int y = 0; y < H; ++y) {
-        if (y + r < H) addRow(y + r, 1);
+        if (y + r < H) {
+            loadRow(y + r);
+            addRow(y + r, 1);
+        }
         if (y - r - 1 >= 0) addRow(y - r - 1, -1);
         const int rows = std::min(H - 1, y + r) - std::max(0, y - r) + 1;
         // one division per window size instead of one per pixel
         for (size_t c = 1; c < inverseOf.size(); ++c) inverseOf[c] = 1.0f / static_cast<float>(rows * static_cast<int>(c));
         int64_t sum = 0, squares = 0;
         for (int x = 0; x < std::min(W, r); ++x) sum += columnSum[static_cast<size_t>(x)], squares += columnSquares[static_cast<size_t>(x)];
-        const uint8_t* in = &source[static_cast<size_t>(y) * w];
+        const uint8_t* in = sourceRow(y);
         uint8_t* out = plane.runPointer(rowStart(y), W);
         for (int x = 0; x < W; ++x) {
             if (x + r < W) sum += columnSum[static_cast<size_t>(x + r)], squares += columnSquares[static_cast<size_t>(x + r)];

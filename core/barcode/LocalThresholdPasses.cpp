@@ -122,6 +122,13 @@ bool fittedRingInCrop(Image::GrayBuf& crop, const BullseyeCandidate& c) {
     return fittedRingReads(engine, maxModuleInRings * c.ringWidth);
 }
 
+// The mode message on a flattened crop of the bullseye alone, let go of
+// before the crop of the whole symbol is made.
+bool ringReadsAround(const Image::GrayBuf& frame, const BullseyeCandidate& c, LocalLight light) {
+    const std::unique_ptr<Image::GrayBuf> ring = flatCrop(frame, c, true, light);
+    return ringReadsInCrop(*ring) || fittedRingInCrop(*ring, c);
+}
+
 std::unique_ptr<std::vector<unsigned char>> readFittedCrop(Image::GrayBuf& crop, BarCode& out, DecodeBudget* budget) {
     BarCodeReader engine;
     engine.borrowGray(&crop);
@@ -151,8 +158,7 @@ LightReading LocalThresholdPasses::read(const Image::GrayBuf& frame, const std::
         // highlight the ring may read on even light while data modules in
         // the highlight do not.
         for (const LocalLight light : {LocalLight::Linear, LocalLight::Highlight}) {
-            const std::unique_ptr<Image::GrayBuf> ring = flatCrop(frame, c, true, light);
-            if (!ringReadsInCrop(*ring) && !fittedRingInCrop(*ring, c)) continue;
+            if (!ringReadsAround(frame, c, light)) continue;
             const std::unique_ptr<Image::GrayBuf> crop = flatCrop(frame, c, false, light);
             reading.bytes = readCropVerified(*crop, reading.record, budget);
             if (!reading.bytes) reading.bytes = readFittedCrop(*crop, reading.record, budget);

@@ -3,6 +3,7 @@
 // turn light, and only the given rectangle changes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -88,6 +89,32 @@ TEST(LocalContrast, FaintPatternsGetAFullSwingAndFlatAreasTurnLight) {
         flattenLocalContrast(flat, kRadius);
         for (int y = 0; y < kSide; y += 7)
             for (int x = 0; x < kSide; x += 7) EXPECT_GE(flat.get(x, y), 128u) << level << " at " << x << "," << y;
+    }
+}
+
+// Each pixel follows the window of the image as it was, not the rows
+// already flattened above it, whatever the radius against the height.
+TEST(LocalContrast, EachPixelFollowsItsWindowOfTheOriginal) {
+    constexpr int w = 40, h = 64;
+    std::vector<unsigned char> px(static_cast<size_t>(w) * h);
+    for (size_t i = 0; i < px.size(); ++i) px[i] = static_cast<unsigned char>(40 + (i * 7919 + i / w * 31) % 180);
+    const auto at = [&](int x, int y) { return static_cast<double>(px[static_cast<size_t>(y) * w + x]); };
+    for (const int radius : {1, 3, 7, 40}) {
+        GrayBuf g(px, w, h);
+        flattenLocalContrast(g, radius);
+        for (int y = 0; y < h; y += 3)
+            for (int x = 0; x < w; x += 5) {
+                double sum = 0, squares = 0;
+                int n = 0;
+                for (int v = std::max(0, y - radius); v <= std::min(h - 1, y + radius); ++v)
+                    for (int u = std::max(0, x - radius); u <= std::min(w - 1, x + radius); ++u, ++n) {
+                        sum += at(u, v);
+                        squares += at(u, v) * at(u, v);
+                    }
+                const double mean = sum / n, spread = std::max(2 * std::sqrt(std::max(0.0, squares / n - mean * mean)), 12.0);
+                const double want = std::clamp(128 + 200 * (at(x, y) - mean + 3) / spread, 0.0, 255.0);
+                ASSERT_NEAR(g.get(x, y), want, 1.0) << "radius " << radius << " at " << x << "," << y;
+            }
     }
 }
 
