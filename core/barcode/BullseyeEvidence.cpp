@@ -161,6 +161,38 @@ bool alternatesAcross(const Image::Channel32& plane, int H, int x, int y, double
     return true;
 }
 
+// The same on the column as runs, for a row that crosses the centre module
+// off its middle, or a tilted symbol whose rings are narrower or wider
+// across than along the row: the run holding (x, y) and three beyond it
+// each way, each 0.4 to 1.8 times `width`, classed against `level`.
+bool ringRunsAcross(const Image::Channel32& plane, int H, int x, int y, double width, bool dark, int level) {
+    const double shortest = 0.4 * width, longest = 1.8 * width;
+    const auto isDark = [&](int yy) { return static_cast<int>(plane.get(x, yy)) < level; };
+    if (isDark(y) != dark) return false;
+    int ends[2];  // of the centre run, above and below
+    for (int side = 0; side < 2; ++side) {
+        const int step = side ? 1 : -1;
+        int yy = y;
+        while (yy - y <= longest && y - yy <= longest && yy + step >= 0 && yy + step < H && isDark(yy + step) == dark)
+            yy += step;
+        ends[side] = yy;
+    }
+    const int centre = ends[1] - ends[0] + 1;
+    if (centre < shortest || centre > longest) return false;
+    for (int side = 0; side < 2; ++side) {
+        const int step = side ? 1 : -1;
+        int yy = ends[side] + step;
+        bool ringDark = !dark;
+        for (int ring = 0; ring < 3; ++ring, ringDark = !ringDark) {
+            int length = 0;
+            while (length <= longest && yy >= 0 && yy < H && isDark(yy) == ringDark) yy += step, ++length;
+            if (length < shortest || length > longest) return false;
+        }
+        if (yy < 0 || yy >= H) return false;  // the rings go on outside
+    }
+    return true;
+}
+
 }  // namespace
 
 std::vector<BullseyeCandidate> BullseyeEvidence::find(const Image::GrayBuf& frame, int maxCandidates) {
@@ -183,7 +215,10 @@ std::vector<BullseyeCandidate> BullseyeEvidence::find(const Image::GrayBuf& fram
             if (contrastOf(runs, i) < minContrast) continue;
             const int x = runs[i].start + runs[i].length / 2;
             const bool dark = runs[i].dark;
-            if (!alternatesAcross(plane, H, x, y, width, dark, levelBetween(runs, i))) continue;
+            const int level = levelBetween(runs, i);
+            if (!alternatesAcross(plane, H, x, y, width, dark, level) &&
+                !ringRunsAcross(plane, H, x, y, width, dark, level))
+                continue;
             // the column through the centre run, then both diagonals through
             // the centre it gives, must show the same rings
             if (++lineChecks > maxLineChecks) break;
@@ -199,7 +234,7 @@ std::vector<BullseyeCandidate> BullseyeEvidence::find(const Image::GrayBuf& fram
             c.y = cy;
             c.ringWidth = ring;
             c.lightCentre = !dark;
-            c.level = levelBetween(runs, i);
+            c.level = level;
             c.hits = 1;
             bool merged = false;
             for (BullseyeCandidate& f : found)

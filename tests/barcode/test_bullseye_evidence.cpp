@@ -3,6 +3,7 @@
 // rings or grids only look like one.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -23,12 +24,17 @@ struct EvidenceCase {
     double moduleSize, angle, offsetX, offsetY;
     bool inverted;
     double shadow;  // depth of a shadow over the right half of the frame, 0 for none
+    double tiltX = 0, tiltY = 0;  // perspective, degrees
 };
 
 const EvidenceCase kCases[] = {
     {1, 3, 0, 0, 0, false, 0},     {2, 5, 30, -90, 40, true, 0},  {4, 9, 12, 150, -60, false, 0.5},
     {7, 4, 45, 0, 0, true, 0},     {14, 6, 80, 60, 30, false, 0}, {24, 3.5, 5, -30, 0, true, 0.4},
     {33, 3, 0, 0, 0, false, 0},
+    // tilted: the rings are narrower along the rows than across them, or
+    // the other way round, by up to a fifth
+    {4, 4.8, -4, -9, -13, true, 0, 5, -29},   {21, 3.1, -9, 10, -8, true, 0, -34, 6},
+    {21, 3.1, -9, 10, -8, false, 0, -34, 6},  {6, 4, 20, 0, 0, false, 0, 30, 0},
 };
 
 TEST(BullseyeEvidence, FindsTheCentrePolarityAndRingWidth) {
@@ -43,6 +49,8 @@ TEST(BullseyeEvidence, FindsTheCentrePolarityAndRingWidth) {
         o.angleDeg = c.angle;
         o.offsetX = c.offsetX;
         o.offsetY = c.offsetY;
+        o.tiltX = c.tiltX;
+        o.tiltY = c.tiltY;
         std::vector<uint8_t> g = vorlix_test::renderFrame(m, o);
         for (int y = 0; y < o.height; ++y)
             for (int x = o.width / 2; x < o.width; ++x) {
@@ -60,8 +68,10 @@ TEST(BullseyeEvidence, FindsTheCentrePolarityAndRingWidth) {
             if (std::hypot(b.x - cx, b.y - cy) > 1.5 * c.moduleSize) continue;
             hit = true;
             EXPECT_EQ(b.lightCentre, c.inverted) << text;
-            // rows across a turned symbol see wider rings, by up to 1.42
-            EXPECT_GT(b.ringWidth, 0.8 * c.moduleSize) << text;
+            // rows across a turned symbol see wider rings, by up to 1.42,
+            // and across a tilted one narrower, by the cosine of the tilt
+            const double foreshortening = std::cos(std::max(std::abs(c.tiltX), std::abs(c.tiltY)) * M_PI / 180);
+            EXPECT_GT(b.ringWidth, 0.8 * foreshortening * c.moduleSize) << text;
             EXPECT_LT(b.ringWidth, 1.6 * c.moduleSize) << text;
         }
         EXPECT_TRUE(hit) << text << " at " << c.moduleSize << " px, " << c.angle << " deg";

@@ -20,6 +20,7 @@ struct LightCase {
     double margin;  // bare symbols: light modules around the symbol; < 0 for a camera frame
     double moduleSize, angle, blur, noise;
     int width, height;
+    double tiltX = 0, tiltY = 0;  // perspective, degrees
 };
 
 // A third of the data capacity, random bytes: as the round-trip plan does.
@@ -39,6 +40,8 @@ Rendered render(const LightCase& c, uint32_t seed) {
     o.angleDeg = c.angle;
     o.blurSigma = c.blur;
     o.noiseSigma = c.noise;
+    o.tiltX = c.tiltX;
+    o.tiltY = c.tiltY;
     o.seed = seed;
     if (c.margin >= 0) {
         o.width = o.height = static_cast<int>((m.width + 2 * c.margin) * c.moduleSize + 0.5);
@@ -57,9 +60,10 @@ Rendered render(const LightCase& c, uint32_t seed) {
 
 std::string describe(const LightCase& c) {
     char t[200];
-    std::snprintf(t, sizeof t, "size option %d, %s, margin %.1f, %.1f px, %.0f deg, blur %.1f, noise %.0f, %dx%d",
+    std::snprintf(t, sizeof t,
+                  "size option %d, %s, margin %.1f, %.1f px, %.0f deg, tilt %.1f/%.1f, blur %.1f, noise %.0f, %dx%d",
                   c.sizeOption, c.inverted ? "light on dark" : "dark on light", c.margin, c.moduleSize, c.angle,
-                  c.blur, c.noise, c.width, c.height);
+                  c.tiltX, c.tiltY, c.blur, c.noise, c.width, c.height);
     return t;
 }
 
@@ -71,6 +75,9 @@ const LightCase kCases[] = {
     {9, true, -1, 5, 33, 1.0, 0, 640, 480},
     {15, true, -1, 4, 91, 0, 5, 1280, 720},
     {24, true, -1, 3.5, 8, 0.6, 3, 1280, 720},
+    // tilted, so that rows cross the rings narrower than columns do
+    {4, true, -1, 4.8, -4.1, 0, 0, 640, 480, 4.9, -28.7},
+    {21, true, -1, 3.1, -9, 0, 0, 640, 480, -33.7, 5.7},
     // the symbol alone, as encoders write it: no quiet zone or half a module
     {1, false, 0, 4, 0, 0, 0, 0, 0},
     {2, false, 0, 6, 0, 0, 0, 0, 0},
