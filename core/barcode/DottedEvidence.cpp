@@ -19,6 +19,10 @@ constexpr size_t maxLooked = 400;  // candidates, most hits first, whose rings g
 constexpr size_t maxScored = 48;   // candidates, most hits first, whose poses are searched
 constexpr size_t maxLookedBest = 16;  // of those given a first look, the best, whose poses are searched
 constexpr double minAgreement = 0.88;  // of the 81 modules: up to 9 wrong (dots left out, a tint line)
+// Tolerant line tests allow a pixel of rounding from this module size up;
+// below it the small-module pass reads solid symbols these tests would
+// take from it.
+constexpr double roundedFrom = 2.8;
 
 // Dark flags of n gray values, each against the mean of the window around it.
 void classify(const std::vector<int>& line, std::vector<uint8_t>& dark) {
@@ -37,8 +41,11 @@ void classify(const std::vector<int>& line, std::vector<uint8_t>& dark) {
 // m: light 1 and 3 modules out, dark 2 and 4 out, on both sides, a dark
 // ring allowed to miss its dot once per side. With `centreLeftOut` the
 // centre is light, as where the print head left out the centre dot; one
-// more dot may then be missing on the line.
-bool ringsAround(const std::vector<uint8_t>& dark, double c, double m, bool centreLeftOut) {
+// more dot may then be missing on the line. With `wholePixels` the light
+// rings' width is checked in whole pixels from their middles: a dot placed
+// a little off its cell reaches the pixel beside the middle of a light
+// module of 3-4 px, which a fraction of the module rounds to.
+bool ringsAround(const std::vector<uint8_t>& dark, double c, double m, bool centreLeftOut, bool wholePixels) {
     const int n = static_cast<int>(dark.size());
     const long centre = std::lround(c);
     if (centre < 0 || centre >= n || (dark[static_cast<size_t>(centre)] != 0) == centreLeftOut) return false;
@@ -54,9 +61,11 @@ bool ringsAround(const std::vector<uint8_t>& dark, double c, double m, bool cent
         }
         lost += missing;
         // the light ring holds over most of its width
+        const long reach = static_cast<long>(0.15 * m);
         for (const int k : {1, 3})
             for (const double f : {-0.15, 0.15}) {
-                const long i = std::lround(c + side * (k + f) * m);
+                const long i = wholePixels ? std::lround(c + side * k * m) + (f < 0 ? -reach : reach)
+                                           : std::lround(c + side * (k + f) * m);
                 if (i < 0 || i >= n || dark[static_cast<size_t>(i)]) return false;
             }
     }
@@ -142,30 +151,47 @@ void centreGuesses(const std::vector<Run>& runs, size_t k, std::vector<Guess>& o
     }
 }
 
-// Share of the modules within `radius` (at most 4) of (ox, oy) that lie on
-// their ring's side of the middle gray, module vector (ux, uy).
-double ringAgreement(const Image::GrayBuf& img, double ox, double oy, double ux, double uy, int radius) {
+// The gray values of the modules within `radius` (at most 4) of (ox, oy),
+// module vector (ux, uy), row by row, and the means of the light rings (odd
+// distance) and of the dark ones.
+struct RingSamples {
+    int values[81];
+    double light = 0, dark = 0;
+};
+
+RingSamples ringSamples(const Image::GrayBuf& img, double ox, double oy, double ux, double uy, int radius) {
     const auto at = [&](double x, double y) {
         if (!(x >= 0 && y >= 0 && x < img.getWidth() && y < img.getHeight())) return 255;
         return static_cast<int>(img.get(static_cast<int>(x), static_cast<int>(y)));
     };
-    int values[81], lightSum = 0, darkSum = 0, nl = 0, nd = 0, n = 0;
+    RingSamples r;
+    int lightSum = 0, darkSum = 0, nl = 0, nd = 0, n = 0;
     for (int j = -radius; j <= radius; ++j)
         for (int i = -radius; i <= radius; ++i, ++n) {
             const int v = at(ox + i * ux - j * uy, oy + i * uy + j * ux);
-            values[n] = v;
+            r.values[n] = v;
             if (std::max(std::abs(i), std::abs(j)) % 2) lightSum += v, ++nl;
             else darkSum += v, ++nd;
         }
-    const double light = static_cast<double>(lightSum) / nl, dark = static_cast<double>(darkSum) / nd;
-    if (!(light > dark)) return 0.0;
-    const double middle = (light + dark) / 2;
-    int agree = 0;
-    n = 0;
+    r.light = static_cast<double>(lightSum) / nl;
+    r.dark = static_cast<double>(darkSum) / nd;
+    return r;
+}
+
+// Share of the samples within `radius` that lie on their ring's side of the middle gray.
+double agreement(const RingSamples& r, int radius) {
+    if (!(r.light > r.dark)) return 0.0;
+    const double middle = (r.light + r.dark) / 2;
+    int agree = 0, n = 0;
     for (int j = -radius; j <= radius; ++j)
         for (int i = -radius; i <= radius; ++i, ++n)
-            agree += (std::max(std::abs(i), std::abs(j)) % 2 == 1) == (values[n] > middle);
+            agree += (std::max(std::abs(i), std::abs(j)) % 2 == 1) == (r.values[n] > middle);
     return static_cast<double>(agree) / n;
+}
+
+// The same for the modules within `radius` (at most 4) of (ox, oy), module vector (ux, uy).
+double ringAgreement(const Image::GrayBuf& img, double ox, double oy, double ux, double uy, int radius) {
+    return agreement(ringSamples(img, ox, oy, ux, uy, radius), radius);
 }
 
 constexpr double kPi = 3.14159265358979323846;
@@ -173,11 +199,16 @@ constexpr double kPi = 3.14159265358979323846;
 // The angle the inner rings around (cx, cy) show best with modules of m,
 // and the share of the 81 modules within 4 that agree at it: a cheap first
 // look, where the line tests pass on every few dots of a symbol's data.
-double firstLook(const Image::GrayBuf& img, double cx, double cy, double m, double& angle) {
-    double best = -1;
+// `byContrast`: the angle of most contrast between the light and dark
+// rings; else that of most agreeing modules, a count that ties over a wide
+// span of angles and picks one where a left-out dot happens to count, a
+// dozen degrees off on large modules.
+double firstLook(const Image::GrayBuf& img, double cx, double cy, double m, bool byContrast, double& angle) {
+    double best = -1e9;
     angle = 0;
     for (double a = 0; a < kPi / 2; a += 6 * kPi / 180) {
-        const double s = ringAgreement(img, cx, cy, m * std::cos(a), m * std::sin(a), 2);
+        const RingSamples r = ringSamples(img, cx, cy, m * std::cos(a), m * std::sin(a), 2);
+        const double s = byContrast ? r.light - r.dark : agreement(r, 2);
         if (s > best) best = s, angle = a;
     }
     return ringAgreement(img, cx, cy, m * std::cos(angle), m * std::sin(angle), 4);
@@ -226,11 +257,13 @@ std::vector<DottedCandidate> lineCandidates(const Image::GrayBuf& smoothed, bool
                 if (checks >= maxChecks) break;
                 const double m = g.module;
                 if (!(m >= minModule && m <= maxModule)) continue;
+                const bool rounded = tolerant && m >= roundedFrom;
                 if (!g.centreLeftOut) {
                     const double width = runs[k].end - runs[k].start;
-                    if (width < 0.4 * m || width > 1.5 * m) continue;
+                    // rounded: a dot of a 3 px module may darken a single pixel
+                    if ((rounded ? width + 1 : width) < 0.4 * m || width > 1.5 * m) continue;
                 }
-                if (!ringsAround(dark, g.centre, m, g.centreLeftOut)) continue;
+                if (!ringsAround(dark, g.centre, m, g.centreLeftOut, rounded)) continue;
                 // the column through the centre shows the same rings
                 ++checks;
                 const int x = static_cast<int>(std::lround(g.centre));
@@ -243,7 +276,7 @@ std::vector<DottedCandidate> lineCandidates(const Image::GrayBuf& smoothed, bool
                 // dot (or of the gap a left-out dot leaves), not the row,
                 // which may pass a third of a small module off it
                 const double cy = tolerant ? runMiddle(columnDark, y - y0, !g.centreLeftOut) : y - y0;
-                if (!ringsAround(columnDark, cy, m, g.centreLeftOut)) continue;
+                if (!ringsAround(columnDark, cy, m, g.centreLeftOut, rounded)) continue;
                 const double c = g.centre, yc = y0 + cy;
                 bool merged = false;
                 for (DottedCandidate& f : found)
@@ -279,7 +312,7 @@ std::vector<DottedCandidate> ranked(const Image::GrayBuf& smoothed, std::vector<
     if (found.size() > (firstLookFirst ? maxLooked : maxScored)) found.resize(firstLookFirst ? maxLooked : maxScored);
     for (const DottedCandidate& c : found) {
         double angle = 0;
-        const double look = firstLook(smoothed, c.x + 0.5, c.y + 0.5, c.module, angle);
+        const double look = firstLook(smoothed, c.x + 0.5, c.y + 0.5, c.module, firstLookFirst, angle);
         looked.push_back({look, angle, c});
     }
     if (firstLookFirst)

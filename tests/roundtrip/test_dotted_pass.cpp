@@ -126,6 +126,14 @@ const SeededCase kCases[] = {
     {{5, 3.8, 0.72, 0.03, 14, 640, 480, 0, true}, 16226},
     {{12, 6.2, 0.75, 0.03, 19, 640, 480, 0, true}, 16212},
     {{18, 4.7, 0.66, 0.04, 33, 640, 480, 0, true}, 16217},
+    // modules of 3-3.5 px, where a dot a little off its cell darkens the
+    // pixel beside a light ring's middle or leaves a one-pixel centre dot:
+    // only the tolerant evidence's line tests, which allow that rounding,
+    // find the bullseye
+    {{23, 3.0170, 0.5738, 0.0250, 29, 1280, 720, 191.8}, 18072},
+    {{19, 3.4812, 0.6048, 0.0476, 23, 640, 480, 164.7}, 19054},
+    {{6, 3.3859, 0.7058, 0.0127, 10, 640, 480, 0}, 19090},
+    {{5, 3.2503, 0.8009, 0.0283, 32, 640, 480, 0}, 20109},
 };
 
 TEST(DottedPass, DottedSymbolsReadBackThroughBothEntryPoints) {
