@@ -2,7 +2,9 @@
 // against how many any reader could: a frame counts as readable when its
 // symbol's modules as printed (thermal print: the dots left out light)
 // decode within the verification margin, which every pass after the first
-// demands.
+// demands; and how many more frames lie beyond that ceiling only because of
+// the margin (their printed modules decode with every correction the check
+// codewords allow).
 // Usage: vorlix-ceiling [--seed N]... [--category NAME]... [--per-category N]
 //                       [--threads N] [--list]
 //   --list  also lists the readable frames the reader missed, and the
@@ -65,6 +67,7 @@ bool parse(int argc, char** argv, Options& o) {
 
 struct Count {
     int frames = 0, readable = 0, read = 0, readReadable = 0;
+    int beyondMargin = 0;  // not readable, but decodable with full correction
 };
 
 struct Sink {
@@ -83,6 +86,7 @@ void keep(const Frame& f, const FrameResult& r, void* context) {
     c.readable += readable;
     c.read += read;
     c.readReadable += read && readable;
+    c.beyondMargin += !readable && vorlix_ceiling::decodesWithFullCorrection(f.printed, f.payload);
     if (sink.list && readable != read)
         sink.notes.emplace_back(r.index, std::string(readable ? "- readable, missed" : "- read, printed modules not readable") +
                              ": --seed " + std::to_string(sink.seed) + " --category \"" +
@@ -99,8 +103,9 @@ int main(int argc, char** argv) {
                      "[--list]\n";
         return 2;
     }
-    std::printf("| category | seed | frames | printed modules readable | read | read of the readable |\n"
-                "|---|---:|---:|---:|---:|---:|\n");
+    std::printf("| category | seed | frames | printed modules readable | read | read of the readable | "
+                "decodable beyond the margin only |\n"
+                "|---|---:|---:|---:|---:|---:|---:|\n");
     std::vector<std::string> notes;
     for (const uint64_t seed : o.seeds) {
         std::vector<Job> jobs;
@@ -112,8 +117,9 @@ int main(int argc, char** argv) {
         EvalRunner(corpus, o.threads).run(jobs, keep, &sink);
         for (const int c : o.categories) {
             const Count& n = counts[static_cast<size_t>(c)];
-            std::printf("| %s | %llu | %d | %d | %d | %d |\n", EvalCorpus::categories()[static_cast<size_t>(c)].c_str(),
-                        static_cast<unsigned long long>(seed), n.frames, n.readable, n.read, n.readReadable);
+            std::printf("| %s | %llu | %d | %d | %d | %d | %d |\n",
+                        EvalCorpus::categories()[static_cast<size_t>(c)].c_str(), static_cast<unsigned long long>(seed),
+                        n.frames, n.readable, n.read, n.readReadable, n.beyondMargin);
         }
         std::sort(sink.notes.begin(), sink.notes.end());
         for (const auto& n : sink.notes) notes.push_back(n.second);

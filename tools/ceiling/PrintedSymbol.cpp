@@ -17,7 +17,8 @@ using AztecCore::Barcode::BarCode;
 using AztecCore::Barcode::MatrixBullseye;
 using Columns = std::vector<std::vector<bool>>;  // [x][y]
 
-bool readsWithinMargin(BarCode record, Columns grid, const std::string& payload) {
+// `withinMargin`: the read must also pass the verification margin.
+bool readsAs(BarCode record, Columns grid, const std::string& payload, bool withinMargin) {
     std::vector<std::vector<bool>*> pointers;
     for (auto& c : grid) pointers.push_back(&c);
     AztecCore::Barcode::DataReadReport report;
@@ -27,13 +28,13 @@ bool readsWithinMargin(BarCode record, Columns grid, const std::string& payload)
     } catch (const std::out_of_range&) {
         return false;  // a ring read the wrong way gave another symbol size
     }
-    return bytes && AztecCore::Barcode::passesVerificationMargin(report) &&
+    return bytes && (!withinMargin || AztecCore::Barcode::passesVerificationMargin(report)) &&
            std::string(bytes->begin(), bytes->end()) == payload;
 }
 
 // The grid upright: the ring read with its orientation marks ignored (a
 // dot left out there spoils them), then by them.
-bool uprightDecodes(const Columns& grid, const std::string& payload) {
+bool uprightDecodes(const Columns& grid, const std::string& payload, bool withinMargin) {
     const int n = static_cast<int>(grid.size());
     const auto dark = [&grid](int x, int y) { return grid[static_cast<size_t>(x)][static_cast<size_t>(y)]; };
     // both kinds: a dot left out of the bullseye breaks its rings, and the
@@ -44,20 +45,18 @@ bool uprightDecodes(const Columns& grid, const std::string& payload) {
             record.subtype = kind;
             auto ring = MatrixBullseye::modeRing(n, kind, dark);
             if (!AztecDecoder::processBullsEyeData(&record, ring.get(), skipOrientation)) continue;
-            if (readsWithinMargin(record, grid, payload)) return true;
+            if (readsAs(record, grid, payload, withinMargin)) return true;
             // zint wraps the data codeword count of compact symbols above 64
             BarCode wrapped = record;
             wrapped.dataCodewords += 64;
             if (kind == AztecCore::Barcode::AztecCompact && wrapped.dataCodewords < wrapped.C_w() &&
-                readsWithinMargin(wrapped, grid, payload))
+                readsAs(wrapped, grid, payload, withinMargin))
                 return true;
         }
     return false;
 }
 
-}  // namespace
-
-bool decodesWithinMargin(const vorlix_test::ModuleMatrix& printed, const std::string& payload) {
+bool decodes(const vorlix_test::ModuleMatrix& printed, const std::string& payload, bool withinMargin) {
     const int n = printed.width;
     if (n == 0 || printed.height != n) return false;
     Columns grid(static_cast<size_t>(n), std::vector<bool>(static_cast<size_t>(n)));
@@ -65,7 +64,7 @@ bool decodesWithinMargin(const vorlix_test::ModuleMatrix& printed, const std::st
         for (int y = 0; y < n; ++y) grid[static_cast<size_t>(x)][static_cast<size_t>(y)] = printed.at(x, y);
     for (int mirror = 0; mirror < 2; ++mirror) {
         for (int turn = 0; turn < 4; ++turn) {
-            if (uprightDecodes(grid, payload)) return true;
+            if (uprightDecodes(grid, payload, withinMargin)) return true;
             Columns turned = grid;  // a quarter turn clockwise
             for (int x = 0; x < n; ++x)
                 for (int y = 0; y < n; ++y)
@@ -75,6 +74,16 @@ bool decodesWithinMargin(const vorlix_test::ModuleMatrix& printed, const std::st
         std::reverse(grid.begin(), grid.end());
     }
     return false;
+}
+
+}  // namespace
+
+bool decodesWithinMargin(const vorlix_test::ModuleMatrix& printed, const std::string& payload) {
+    return decodes(printed, payload, true);
+}
+
+bool decodesWithFullCorrection(const vorlix_test::ModuleMatrix& printed, const std::string& payload) {
+    return decodes(printed, payload, false);
 }
 
 }  // namespace vorlix_ceiling
