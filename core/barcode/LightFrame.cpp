@@ -15,19 +15,36 @@ constexpr double reachInRings = 80.0;
 // least this many rings across it.
 constexpr double minHalfInRings = 26.0;
 constexpr int light = 255;
+// modules a symbol touching the frame edge may lose past it and still read,
+// and the quiet zone beyond a symbol
+constexpr double lostRings = 2.0, quietRings = 4.0;
 
-int halfSide(const Image::GrayBuf& frame, const BullseyeCandidate& c, bool bullseyeOnly = false) {
-    if (bullseyeOnly) return static_cast<int>(std::ceil(minHalfInRings * c.ringWidth));
+// The largest symbol's reach around c, or less where the frame ends sooner.
+int symbolHalfSide(const Image::GrayBuf& frame, const BullseyeCandidate& c) {
     const int W = frame.getWidth(), H = frame.getHeight();
     const int farthest = std::max({c.x, W - 1 - c.x, c.y, H - 1 - c.y});
     const double wanted = std::min(reachInRings * c.ringWidth, static_cast<double>(farthest) + 4 * c.ringWidth);
     return static_cast<int>(std::ceil(std::max(wanted, minHalfInRings * c.ringWidth)));
 }
 
+// The crop's half side: the reach of the largest symbol that fits in the
+// frame around c. Its half side is at most the distance to the nearest edge
+// (and the modules it may lose there); rotation takes its corners a factor
+// sqrt(2) farther and perspective one side up to a further 1.4, beyond which
+// the crop would hold only the frame's far parts and padding.
+int cropHalfSide(const Image::GrayBuf& frame, const BullseyeCandidate& c, bool bullseyeOnly) {
+    if (bullseyeOnly) return static_cast<int>(std::ceil(minHalfInRings * c.ringWidth));
+    const int W = frame.getWidth(), H = frame.getHeight();
+    const int nearest = std::max(0, std::min({c.x, W - 1 - c.x, c.y, H - 1 - c.y}));
+    const double fits = 2 * (nearest + lostRings * c.ringWidth) + quietRings * c.ringWidth;
+    const int h = symbolHalfSide(frame, c);
+    return fits < h ? static_cast<int>(std::ceil(std::max(fits, minHalfInRings * c.ringWidth))) : h;
+}
+
 }  // namespace
 
 bool LightFrame::touchesEdge(const Image::GrayBuf& frame, const BullseyeCandidate& c) {
-    const int h = halfSide(frame, c), W = frame.getWidth(), H = frame.getHeight();
+    const int h = symbolHalfSide(frame, c), W = frame.getWidth(), H = frame.getHeight();
     const int band = std::max(1, static_cast<int>(std::lround(2 * c.ringWidth)));
     const int minDark = std::max(1, static_cast<int>(0.7 * c.ringWidth));  // a module's worth
     // dark runs along the lines 0 .. band px inside one edge, over the crop's span
@@ -52,7 +69,7 @@ bool LightFrame::touchesEdge(const Image::GrayBuf& frame, const BullseyeCandidat
 
 std::unique_ptr<Image::GrayBuf> LightFrame::make(const Image::GrayBuf& frame, const BullseyeCandidate& c,
                                                  const LightFrameOptions& options) {
-    const int h = halfSide(frame, c, options.bullseyeOnly), side = 2 * h + 1;
+    const int h = cropHalfSide(frame, c, options.bullseyeOnly), side = 2 * h + 1;
     // the part of the crop inside the frame
     const int x0 = std::max(0, c.x - h), y0 = std::max(0, c.y - h);
     const int x1 = std::min(frame.getWidth(), c.x + h + 1), y1 = std::min(frame.getHeight(), c.y + h + 1);

@@ -20,7 +20,8 @@ struct LightCase {
     double margin;  // bare symbols: light modules around the symbol; < 0 for a camera frame
     double moduleSize, angle, blur, noise;
     int width, height;
-    double tiltX = 0, tiltY = 0;  // perspective, degrees
+    double tiltX = 0, tiltY = 0;      // perspective, degrees
+    double offsetX = 0, offsetY = 0;  // symbol centre from the frame centre, px
 };
 
 // A third of the data capacity, random bytes: as the round-trip plan does.
@@ -43,6 +44,8 @@ Rendered render(const LightCase& c, uint32_t seed) {
     o.tiltX = c.tiltX;
     o.tiltY = c.tiltY;
     o.seed = seed;
+    o.offsetX = c.offsetX;
+    o.offsetY = c.offsetY;
     if (c.margin >= 0) {
         o.width = o.height = static_cast<int>((m.width + 2 * c.margin) * c.moduleSize + 0.5);
     } else {
@@ -59,11 +62,12 @@ Rendered render(const LightCase& c, uint32_t seed) {
 }
 
 std::string describe(const LightCase& c) {
-    char t[200];
+    char t[256];
     std::snprintf(t, sizeof t,
-                  "size option %d, %s, margin %.1f, %.1f px, %.0f deg, tilt %.1f/%.1f, blur %.1f, noise %.0f, %dx%d",
+                  "size option %d, %s, margin %.1f, %.1f px, %.0f deg, tilt %.1f/%.1f, blur %.1f, noise %.0f, %dx%d, "
+                  "offset %.0f/%.0f",
                   c.sizeOption, c.inverted ? "light on dark" : "dark on light", c.margin, c.moduleSize, c.angle,
-                  c.tiltX, c.tiltY, c.blur, c.noise, c.width, c.height);
+                  c.tiltX, c.tiltY, c.blur, c.noise, c.width, c.height, c.offsetX, c.offsetY);
     return t;
 }
 
@@ -78,6 +82,11 @@ const LightCase kCases[] = {
     // tilted, so that rows cross the rings narrower than columns do
     {4, true, -1, 4.8, -4.1, 0, 0, 640, 480, 4.9, -28.7},
     {21, true, -1, 3.1, -9, 0, 0, 640, 480, -33.7, 5.7},
+    // near a corner or an edge of a large frame, where the crop holds only
+    // the largest symbol that fits there
+    {4, true, -1, 6, 30, 0, 3, 1280, 720, 0, 0, -480, -220},
+    {7, true, -1, 8, 45, 0.6, 2, 1920, 1080, 0, 0, 700, 330},
+    {13, true, -1, 7, 0, 0, 0, 1280, 720, 0, 0, 430, 0},
     // the symbol alone, as encoders write it: no quiet zone or half a module
     {1, false, 0, 4, 0, 0, 0, 0, 0},
     {2, false, 0, 6, 0, 0, 0, 0, 0},
