@@ -5,10 +5,6 @@
 #include <algorithm>
 #include <cstdint>
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
-
 #include "core/math/Basic.h"
 
 namespace AztecCore {
@@ -26,36 +22,6 @@ bool clampWindow(const Image::GrayBuf& image, int& x0, int& y0, int& x1, int& y1
     y0 = Basic::clip(y0, 0, h - 1);
     y1 = Basic::clip(y1, 0, h - 1);
     return x1 >= x0 && y1 >= y0;
-}
-
-// The four levels of count bytes, as `level` gives them.
-void levelRow(const unsigned char* in, unsigned char* out, int count, const unsigned char* level, unsigned int low,
-              unsigned int middle, unsigned int high) {
-    int i = 0;
-#ifdef __SSE2__
-    // v >= t as max(v, t) == v, sixteen bytes at a time; thresholds above
-    // 255 are never reached and stay with the table
-    if (low <= 255 && middle <= 255 && high <= 255) {
-        const __m128i tl = _mm_set1_epi8(static_cast<char>(low)), tm = _mm_set1_epi8(static_cast<char>(middle)),
-                      th = _mm_set1_epi8(static_cast<char>(high));
-        const __m128i l85 = _mm_set1_epi8(85), l170 = _mm_set1_epi8(static_cast<char>(170)),
-                      l255 = _mm_set1_epi8(static_cast<char>(255));
-        for (; i + 16 <= count; i += 16) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
-            const __m128i geL = _mm_cmpeq_epi8(_mm_max_epu8(v, tl), v);
-            const __m128i geM = _mm_cmpeq_epi8(_mm_max_epu8(v, tm), v);
-            const __m128i geH = _mm_cmpeq_epi8(_mm_max_epu8(v, th), v);
-            const __m128i belowH = _mm_or_si128(_mm_and_si128(geM, l170), _mm_andnot_si128(geM, _mm_and_si128(geL, l85)));
-            const __m128i r = _mm_or_si128(_mm_and_si128(geH, l255), _mm_andnot_si128(geH, belowH));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), r);
-        }
-    }
-#else
-    (void)low;
-    (void)middle;
-    (void)high;
-#endif
-    for (; i < count; ++i) out[i] = level[in[i]];
 }
 
 }  // namespace
@@ -100,7 +66,7 @@ void BarCodeReader::borrowGray(Image::GrayBuf* frame) {
 }
 
 void BarCodeReader::adoptBuffers(BarCodeReader& done) {
-    std::shared_ptr<Image::GrayBuf> kept = done.mono ? std::move(done.mono) : std::move(done.spareMono);
+    std::shared_ptr<LevelImage> kept = done.mono ? std::move(done.mono) : std::move(done.spareMono);
     done.mono.reset();
     done.spareMono.reset();
     // a buffer someone else still holds is not ours to empty
@@ -137,27 +103,19 @@ void BarCodeReader::calcMonoParamsSimple(std::shared_ptr<Image::GrayBuf> image, 
 void BarCodeReader::calcMono(std::shared_ptr<Image::GrayBuf> image, int x0, int y0, int x1, int y1,
                              unsigned int low, unsigned int middle, unsigned int high) {
     if (!image) return;
-    if (!mono) mono = spareMono ? std::move(spareMono) : std::make_shared<Image::GrayBuf>();
+    if (!mono) mono = spareMono ? std::move(spareMono) : std::make_shared<LevelImage>();
     if (mono->getWidth() != image->getWidth() || mono->getHeight() != image->getHeight())
         mono->setSize(image->getWidth(), image->getHeight());
     if (!clampWindow(*image, x0, y0, x1, y1)) return;
 
-    // plane values are bytes, so one table decides every pixel
-    unsigned char level[256];
-    for (unsigned int v = 0; v < 256; ++v)
-        level[v] = v >= high ? 255 : v >= middle ? 170 : v >= low ? 85 : 0;
-
     const Image::Channel32& in = *image->channel;
-    Image::Channel32& out = *mono->channel;
     // half-open on purpose: column x1 and row y1 keep what they held
-    const long long inStride = in.getStride(), outStride = out.getStride();
+    const long long inStride = in.getStride();
     const int count = x1 - x0;
-    for (int y = y0; y < y1; ++y)
-        levelRow(in.runPointer(y * inStride + x0, count), out.runPointer(y * outStride + x0, count), count, level,
-                 low, middle, high);
+    for (int y = y0; y < y1; ++y) mono->levelRow(y, x0, count, in.runPointer(y * inStride + x0, count), low, middle, high);
 }
 
-bool BarCodeReader::_isDark(int x, int y) const { return mono && mono->get(x, y) < 128; }
+bool BarCodeReader::_isDark(int x, int y) const { return mono && mono->dark(x, y); }
 
 void BarCodeReader::_sampleThrough(const Math::Transformation& mapping, double offset) {
     transform = mapping;

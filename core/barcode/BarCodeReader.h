@@ -20,6 +20,7 @@
 
 #include "core/barcode/BarCode.h"
 #include "core/barcode/FailedDataReads.h"
+#include "core/barcode/LevelImage.h"
 #include "core/common/BitCyclicArray.h"
 #include "core/image/GrayBuf.h"
 #include "core/math/PointF.h"
@@ -183,9 +184,9 @@ public:
     Math::PointF samplePoint;
     Math::PointF sampleImagePoint;
     std::shared_ptr<Image::GrayBuf> gray;
-    std::shared_ptr<Image::GrayBuf> mono;
+    std::shared_ptr<LevelImage> mono;
     // storage for `mono` when it is first needed, emptied as a new image
-    std::shared_ptr<Image::GrayBuf> spareMono;
+    std::shared_ptr<LevelImage> spareMono;
     std::shared_ptr<Image::GrayBuf> labels;
     int64_t fillSumX;  // 64-bit: a large window passes 2^31
     int64_t fillSumY;

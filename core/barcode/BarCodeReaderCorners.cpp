@@ -221,7 +221,7 @@ void BarCodeReader::finetuneBullsEyeCorners(BarCode* record) {
     const FillWindow& fill = record->ringFill;
     const int y0 = std::max(fill.top, 0), y1 = std::min(fill.bottom, mono->getHeight() - 1);
     const int x0 = std::max(fill.left, 0), x1 = std::min(fill.right, mono->getWidth() - 1);
-    const int stride = mono->channel->getStride();
+    constexpr unsigned int extreme = LevelImage::codeOf(markExtreme);
     // LinearAlgebra::sideOfLine(line, p) >= 0, with the row's term taken once
     // (the same products and sums in the same order)
     const auto nonNegative = [](const Math::StraightLine& l, double byRow, int x) {
@@ -229,18 +229,21 @@ void BarCodeReader::finetuneBullsEyeCorners(BarCode* record) {
     };
     for (int y = y0; x1 >= x0 && y <= y1; ++y) {
         const double d1Row = d1.b * y, d2Row = d2.b * y;
-        const unsigned char* row = mono->channel->runPointer(static_cast<long long>(y) * stride + x0, x1 - x0 + 1);
-        const unsigned char* const end = row + (x1 - x0 + 1);
+        const int end = x1 + 1;
         // from mark to mark; a stretch of marks on one side at a time
-        for (const unsigned char* at = row;
-             (at = static_cast<const unsigned char*>(std::memchr(at, markExtreme, static_cast<size_t>(end - at))));) {
-            const int x = x0 + static_cast<int>(at - row);
+        for (int at = x0; at < end;) {
+            const LevelImage::Word marks = mono->codeBitsAt(y, at, extreme) & LevelImage::lowBits(end - at);
+            if (!marks) {
+                at += LevelImage::wordBits;
+                continue;
+            }
+            const int x = at + __builtin_ctzll(marks);
             // a pixel on a diagonal (side 0) counts with the non-negative side
             const bool s1 = nonNegative(d1, d1Row, x);
             const bool s2 = nonNegative(d2, d2Row, x);
             SideFit& side = s1 ? (s2 ? top : right) : (s2 ? left : bottom);
             int e = x + 1;
-            while (e <= x1 && row[e - x0] == markExtreme && nonNegative(d1, d1Row, e) == s1 &&
+            while (e <= x1 && mono->get(e, y) == markExtreme && nonNegative(d1, d1Row, e) == s1 &&
                    nonNegative(d2, d2Row, e) == s2)
                 ++e;
             if (e <= runSumLimit) {
@@ -248,7 +251,7 @@ void BarCodeReader::finetuneBullsEyeCorners(BarCode* record) {
             } else {
                 for (int i = x; i < e; ++i) side.add(i, y);
             }
-            at = row + (e - x0);
+            at = e;
         }
     }
 

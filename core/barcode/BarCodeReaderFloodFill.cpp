@@ -1,4 +1,4 @@
-// Scan-line flood fills over the four-level image.
+// Scan-line flood fills over the four-level image, 64 pixels a word.
 //
 // A fill works run by run from the seed queues (never by recursion): a run
 // is a stretch of one row of the fill's class, it is marked in one go, and
@@ -12,64 +12,23 @@
 #include <cstdint>
 #include <vector>
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
-
 #include "core/barcode/FillMarks.h"
+#include "core/barcode/LevelImage.h"
 #include "core/math/Basic.h"
 
 namespace AztecCore {
 namespace Barcode {
 namespace {
 
+using Word = LevelImage::Word;
+constexpr int wordBits = LevelImage::wordBits;
 
-// A cell's class is its top bit, so sixteen cells are classed at once.
-struct DarkClass {
-    static bool of(unsigned int v) { return v < 128; }
-    static unsigned int bits(unsigned int topBits) { return ~topBits & 0xFFFFu; }
+// The classes of the fills: Light (value 128 and above, and everything
+// outside the image) or dark.
+template <bool Light>
+struct Class {
+    static Word of(Word lightBits) { return Light ? lightBits : ~lightBits; }
 };
-struct LightClass {
-    static bool of(unsigned int v) { return v >= 128; }
-    static unsigned int bits(unsigned int topBits) { return topBits; }
-};
-
-#ifdef __SSE2__
-// Bit i set where cells[i] is of class C, for 16 cells.
-template <class C>
-unsigned int classMask16(const unsigned char* cells) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cells));
-    return C::bits(static_cast<unsigned int>(_mm_movemask_epi8(v)));
-}
-#endif
-
-// The first x in [x, end) whose cell is not of class C, else end.
-template <class C>
-int classRunEnd(const unsigned char* cells, int x, int end) {
-#ifdef __SSE2__
-    for (; x + 16 <= end; x += 16) {
-        const unsigned int other = ~classMask16<C>(cells + x) & 0xFFFFu;
-        if (other) return x + __builtin_ctz(other);
-    }
-#endif
-    while (x < end && C::of(cells[x])) ++x;
-    return x;
-}
-
-// Calls seed(i) for every i in (a, b) that starts a stretch of class C in
-// `cells` (cells[i] of the class, cells[i - 1] not), in increasing order.
-template <class C, class Seed>
-void forEachStretchStart(const unsigned char* cells, int a, int b, Seed seed) {
-    int i = a + 1;
-#ifdef __SSE2__
-    for (; i + 16 <= b; i += 16) {
-        unsigned int starts = classMask16<C>(cells + i) & ~classMask16<C>(cells + i - 1) & 0xFFFFu;
-        for (; starts; starts &= starts - 1) seed(i + __builtin_ctz(starts));
-    }
-#endif
-    for (; i < b; ++i)
-        if (C::of(cells[i]) && !C::of(cells[i - 1])) seed(i);
-}
 
 // Quadrant of (x, y) around (cx, cy): 0 top right, 1 bottom right,
 // 2 bottom left, 3 top left (y grows downwards; the centre's own row and
@@ -140,63 +99,87 @@ bool trackRunExtremes(BarCodeReader& r, int a, int b, int y) {
     return true;
 }
 
+// One row of the four-level image for the fills: its pixels, the outside
+// value (light, never a mark) beyond them or for a row off the image.
+class FillRow {
+public:
+    FillRow(LevelImage& mono, int y) : image(mono), y(y), width(mono.getWidth()) {
+        if (y >= 0 && y < mono.getHeight()) lightRow = mono.planeRow(y, 0);
+    }
+    // class of pixel x, which may lie off the row
+    template <bool Light>
+    bool of(int x) const {
+        const bool light = !lightRow || x < 0 || x >= width || (lightRow[x / wordBits] >> (x % wordBits) & 1u);
+        return light == Light;
+    }
+    // whether pixel x holds the value of `code` (never off the row)
+    bool holds(int x, unsigned int code) const {
+        return lightRow && x >= 0 && x < width && (image.codeBitsAt(y, x, code) & 1u);
+    }
+    // bit i: pixel x + i (x on the row) is of the class; bits past the row are not meaningful
+    template <bool Light>
+    Word classBits(int x) const {
+        return Class<Light>::of(LevelImage::bitsAt(lightRow, x));
+    }
+    // The first x' in [x, end) (end <= width) whose pixel is not of the
+    // class, else end; x itself when it is not below end.
+    template <bool Light>
+    int runEnd(int x, int end) const {
+        if (x >= end) return x;
+        for (; x < end; x += wordBits) {
+            const Word other = ~classBits<Light>(x) & LevelImage::lowBits(end - x);
+            if (other) return x + __builtin_ctzll(other);
+        }
+        return end;
+    }
+    // Bits of the pixels [i, i + n) (0 < i, n <= 64) that start a stretch of the class.
+    template <bool Light>
+    Word stretchStarts(int i, int n) const {
+        return classBits<Light>(i) & ~classBits<Light>(i - 1) & LevelImage::lowBits(n);
+    }
+    void mark(int x, unsigned int code) { image.putBits(y, x, 1, code); }
+    // pixels [a, b) on the row take the value of `code`
+    void fill(int a, int b, unsigned int code) { image.putRun(y, a, b, code); }
+    bool valid() const { return lightRow != nullptr; }
+
+private:
+    LevelImage& image;
+    int y;
+    int width;
+    const Word* lightRow = nullptr;
+};
+
+// Calls seed(i) for every i in (a, b) that starts a stretch of the class in
+// `row` (pixel i of the class, pixel i - 1 not), in increasing order.
+template <bool Light, class Seed>
+void forEachStretchStart(const FillRow& row, int a, int b, Seed seed) {
+    for (int i = a + 1; i < b; i += wordBits)
+        for (Word starts = row.stretchStarts<Light>(i, b - i); starts; starts &= starts - 1)
+            seed(i + __builtin_ctzll(starts));
+}
+
 // Calls up(i) and down(i) for every i in (a, b) that starts a stretch of
-// class C in the row above and in the row below (either may be null), in
-// increasing order of i, the row above first at one i.
-template <class C, class Up, class Down>
-void forEachStretchStartOfBoth(const unsigned char* above, const unsigned char* below, int a, int b, Up up,
-                               Down down) {
-    const auto starts = [](const unsigned char* cells, int i) {
-        return cells && C::of(cells[i]) && !C::of(cells[i - 1]);
-    };
-    int i = a + 1;
-#ifdef __SSE2__
-    for (; i + 16 <= b; i += 16) {
-        const unsigned int ma = above ? classMask16<C>(above + i) & ~classMask16<C>(above + i - 1) & 0xFFFFu : 0u;
-        const unsigned int mb = below ? classMask16<C>(below + i) & ~classMask16<C>(below + i - 1) & 0xFFFFu : 0u;
-        for (unsigned int both = ma | mb; both; both &= both - 1) {
-            const int p = __builtin_ctz(both);
+// the class in the row above and in the row below (either may be off the
+// image), in increasing order of i, the row above first at one i.
+template <bool Light, class Up, class Down>
+void forEachStretchStartOfBoth(const FillRow& above, const FillRow& below, int a, int b, Up up, Down down) {
+    for (int i = a + 1; i < b; i += wordBits) {
+        const Word ma = above.valid() ? above.stretchStarts<Light>(i, b - i) : 0;
+        const Word mb = below.valid() ? below.stretchStarts<Light>(i, b - i) : 0;
+        for (Word both = ma | mb; both; both &= both - 1) {
+            const int p = __builtin_ctzll(both);
             if (ma >> p & 1u) up(i + p);
             if (mb >> p & 1u) down(i + p);
         }
     }
-#endif
-    for (; i < b; ++i) {
-        if (starts(above, i)) up(i);
-        if (starts(below, i)) down(i);
-    }
 }
 
-// One row of the four-level image for the fills: raw cells for the row's
-// pixels, the outside value (light, never a mark) beyond them or for a row
-// off the image.
-class FillRow {
-public:
-    FillRow(Image::GrayBuf& mono, int y) : width(mono.getWidth()) {
-        if (y >= 0 && y < mono.getHeight())
-            cells = mono.channel->runPointer(static_cast<long long>(y) * mono.channel->getStride(), width);
-    }
-    unsigned int at(int x) const {
-        return cells && x >= 0 && x < width ? cells[x] : Image::GrayBuf::outside;
-    }
-    // x on the image, row on the image
-    unsigned int inside(int x) const { return cells[x]; }
-    const unsigned char* raw() const { return cells; }
-    void mark(int x, unsigned int m) { cells[x] = static_cast<unsigned char>(m); }
-    // cells [a, b) on the image become m
-    void fill(int a, int b, unsigned int m) { std::memset(cells + a, static_cast<int>(m), static_cast<size_t>(b - a)); }
-    bool valid() const { return cells != nullptr; }
-
-private:
-    unsigned char* cells = nullptr;
-    int width;
-};
-
-// One run step of a fill of class C with mark M; Track adds the extreme
-// tracking and the pixel budget.
-template <class C, unsigned int M, bool Track>
+// One run step of a fill of the class Light with the mark M; Track adds the
+// extreme tracking and the pixel budget.
+template <bool Light, unsigned int M, bool Track>
 void fillRun(BarCodeReader& r, int x, int y) {
-    Image::GrayBuf& mono = *r.mono;
+    constexpr unsigned int code = LevelImage::codeOf(M);
+    LevelImage& mono = *r.mono;
     const int w = mono.getWidth(), h = mono.getHeight();
     // Runs stay on the image even when the window or the start reaches past
     // it: pixels outside cannot be marked and must not be counted. Outside
@@ -206,19 +189,19 @@ void fillRun(BarCodeReader& r, int x, int y) {
     x = std::min(std::max(x, -1), w);
     FillRow row(mono, y);
     const FillRow above(mono, y - 1), below(mono, y + 1);
-    if (row.at(x) == M) return;
+    if (row.holds(x, code)) return;
     const int left = std::max(r.roiLeft, -1);
     const int right = std::min(r.roiRight, w);
 
-    while (x > left && C::of(row.at(x))) --x;
+    while (x > left && row.of<Light>(x)) --x;
     ++x;
 
     bool aboveOpen = true, belowOpen = true;
-    if (C::of(above.at(x))) {
+    if (above.of<Light>(x)) {
         r.floodFillFastAddSeed(x, y - 1);
         aboveOpen = false;
     }
-    if (C::of(below.at(x))) {
+    if (below.of<Light>(x)) {
         r.floodFillFastAddSeed(x, y + 1);
         belowOpen = false;
     }
@@ -228,16 +211,16 @@ void fillRun(BarCodeReader& r, int x, int y) {
         // is marked in one go and the rows beside it are seeded once per
         // stretch of the class.
         const int a = x;
-        const int b = classRunEnd<C>(row.raw(), x, right);
+        const int b = row.runEnd<Light>(x, right);
         if (b == a) return;
-        row.fill(a, b, M);
+        row.fill(a, b, code);
         const int64_t n = b - a;
         r.fillSumX += (static_cast<int64_t>(a) + b - 1) * n / 2;
         r.fillSumY += static_cast<int64_t>(y) * n;
         r.fillCount += static_cast<int>(n);
         const auto seedStretches = [&](const FillRow& side, int sy) {
             if (!side.valid()) return;  // outside the image: no seed would be kept
-            forEachStretchStart<C>(side.raw(), a, b, [&](int i) { r.floodFillFastAddSeed(i, sy); });
+            forEachStretchStart<Light>(side, a, b, [&](int i) { r.floodFillFastAddSeed(i, sy); });
         };
         seedStretches(above, y - 1);
         seedStretches(below, y + 1);
@@ -247,51 +230,42 @@ void fillRun(BarCodeReader& r, int x, int y) {
         // The whole run in one go where the pixel budget cannot run out in it;
         // seeds are queued in the order the pixel by pixel scan below gives.
         const int a = x;
-        const int b = classRunEnd<C>(row.raw(), x, right);
+        const int b = row.runEnd<Light>(x, right);
         const int64_t n = b - a;
         if (n > 0 && r.fillCount + n < r.fillLimit && trackRunExtremes(r, a, b, y)) {
-            row.fill(a, b, M);
+            row.fill(a, b, code);
             r.fillSumX += (static_cast<int64_t>(a) + b - 1) * n / 2;
             r.fillSumY += static_cast<int64_t>(y) * n;
             r.fillCount += static_cast<int>(n);
             // a row off the image gives no seed the window would keep
-            forEachStretchStartOfBoth<C>(
-                above.valid() ? above.raw() : nullptr, below.valid() ? below.raw() : nullptr, a, b,
-                [&](int i) { r.floodFillFastAddSeed(i, y - 1); }, [&](int i) { r.floodFillFastAddSeed(i, y + 1); });
+            forEachStretchStartOfBoth<Light>(
+                above, below, a, b, [&](int i) { r.floodFillFastAddSeed(i, y - 1); },
+                [&](int i) { r.floodFillFastAddSeed(i, y + 1); });
             return;
         }
     }
-    const auto scanRun = [&](auto aboveAt, auto belowAt) {
-        for (; x < right && C::of(row.inside(x)); ++x) {
-            row.mark(x, M);
-            r.fillSumX += x;
-            r.fillSumY += y;
-            ++r.fillCount;
-            if (Track) {
-                trackExtreme(r, x, y);
-                if (r.fillCount >= r.fillLimit) return;
-            }
-            if (!C::of(aboveAt(x))) {
-                aboveOpen = true;
-            } else if (aboveOpen) {
-                r.floodFillFastAddSeed(x, y - 1);
-                aboveOpen = false;
-            }
-            if (!C::of(belowAt(x))) {
-                belowOpen = true;
-            } else if (belowOpen) {
-                r.floodFillFastAddSeed(x, y + 1);
-                belowOpen = false;
-            }
+    for (; x < right && row.of<Light>(x); ++x) {
+        row.mark(x, code);
+        r.fillSumX += x;
+        r.fillSumY += y;
+        ++r.fillCount;
+        if (Track) {
+            trackExtreme(r, x, y);
+            if (r.fillCount >= r.fillLimit) return;
         }
-    };
-    const auto outsideRow = [](int) { return Image::GrayBuf::outside; };
-    const auto aboveInside = [&](int i) { return above.inside(i); };
-    const auto belowInside = [&](int i) { return below.inside(i); };
-    if (above.valid() && below.valid()) scanRun(aboveInside, belowInside);
-    else if (above.valid()) scanRun(aboveInside, outsideRow);
-    else if (below.valid()) scanRun(outsideRow, belowInside);
-    else scanRun(outsideRow, outsideRow);
+        if (!above.of<Light>(x)) {
+            aboveOpen = true;
+        } else if (aboveOpen) {
+            r.floodFillFastAddSeed(x, y - 1);
+            aboveOpen = false;
+        }
+        if (!below.of<Light>(x)) {
+            belowOpen = true;
+        } else if (belowOpen) {
+            r.floodFillFastAddSeed(x, y + 1);
+            belowOpen = false;
+        }
+    }
 }
 
 }  // namespace
@@ -304,15 +278,15 @@ void BarCodeReader::floodFillFastAddSeed(int x, int y) {
 }
 
 void BarCodeReader::floodFillFastDark_inter(int x, int y) {
-    if (mono) fillRun<DarkClass, markDark, false>(*this, x, y);
+    if (mono) fillRun<false, markDark, false>(*this, x, y);
 }
 
 void BarCodeReader::floodFillFastLight_inter(int x, int y) {
-    if (mono) fillRun<LightClass, markLight, false>(*this, x, y);
+    if (mono) fillRun<true, markLight, false>(*this, x, y);
 }
 
 void BarCodeReader::floodFillFastLightMM_inter(int x, int y) {
-    if (mono) fillRun<LightClass, markExtreme, true>(*this, x, y);
+    if (mono) fillRun<true, markExtreme, true>(*this, x, y);
 }
 
 void BarCodeReader::floodFillFastDark(int x, int y) {

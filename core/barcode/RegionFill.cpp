@@ -12,9 +12,6 @@
 #include <cstring>
 #include <vector>
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 
 namespace AztecCore {
 namespace Barcode {
@@ -43,29 +40,12 @@ Word fillDown(Word g, Word p) {
     return g;
 }
 
-// Bit i of word w: cell 64 w + i of the row is light (its top bit).
-void lightBits(const unsigned char* cells, int n, Word* out) {
-    for (int base = 0, w = 0; base < n; base += wordBits, ++w) {
-        const int len = std::min(wordBits, n - base);
-        Word bits = 0;
-        int i = 0;
-#ifdef __SSE2__
-        for (; i + 16 <= len; i += 16) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cells + base + i));
-            bits |= static_cast<Word>(static_cast<unsigned int>(_mm_movemask_epi8(v))) << i;
-        }
-#endif
-        for (; i < len; ++i) bits |= static_cast<Word>(cells[base + i] >> 7) << i;
-        out[w] = bits;
-    }
-}
-
 // The box of the plane whose pixel (0, 0) is the plane's (left, top), its
 // rows' masks made when the region first reaches them.
 class Region {
 public:
-    Region(const Image::Channel32& plane, int left, int top, int width, int height, bool light)
-        : plane(plane),
+    Region(const LevelImage& image, int left, int top, int width, int height, bool light)
+        : image(image),
           left(left),
           top(top),
           width(width),
@@ -105,12 +85,12 @@ private:
         Word* m = &mask[static_cast<size_t>(r) * words];
         if (built[static_cast<size_t>(r)]) return m;
         built[static_cast<size_t>(r)] = 1;
-        lightBits(plane.runPointer((top + r) * static_cast<long long>(plane.getStride()) + left, width), width, m);
-        if (!light) {
+        const Word* row = image.planeRow(top + r, 0);
+        for (int i = 0; i < words; ++i) m[i] = LevelImage::bitsAt(row, left + i * wordBits);
+        if (!light)
             for (int i = 0; i < words; ++i) m[i] = ~m[i];
-            const int tail = width % wordBits;
-            if (tail) m[words - 1] &= (Word{1} << tail) - 1;
-        }
+        const int tail = width % wordBits;
+        if (tail) m[words - 1] &= (Word{1} << tail) - 1;
         return m;
     }
 
@@ -176,7 +156,7 @@ private:
         dirtyHigh[k] = std::max(dirtyHigh[k], changedHigh);
     }
 
-    const Image::Channel32& plane;
+    const LevelImage& image;
     int left, top, width;
     bool light;
     int words;
@@ -190,84 +170,36 @@ private:
     std::vector<int> queue;  // rows with changes not yet handed on
 };
 
-// The sums of one word of the region, whose bit i is cell `x + i`.
-struct WordSums {
-    int count = 0;
-    int positions = 0;  // sum of the bit positions
-};
-
-#ifdef __SSE2__
-// Cells of the set bits of the 16 bits `bits` from cells[0] on become
-// `mark`; their count and position sum (from `first`) are added to `sums`.
-void markSixteen(unsigned char* cells, unsigned int bits, unsigned char mark, int first, WordSums& sums) {
-    const __m128i select = _mm_setr_epi8(1, 2, 4, 8, 16, 32, 64, -128, 1, 2, 4, 8, 16, 32, 64, -128);
-    __m128i b = _mm_cvtsi32_si128(static_cast<int>(bits));
-    b = _mm_unpacklo_epi8(b, b);
-    b = _mm_unpacklo_epi16(b, b);
-    b = _mm_unpacklo_epi32(b, b);  // low byte in lanes 0-7, high byte in lanes 8-15
-    const __m128i set = _mm_cmpeq_epi8(_mm_and_si128(b, select), select);
-    __m128i* at = reinterpret_cast<__m128i*>(cells);
-    const __m128i old = _mm_loadu_si128(at);
-    _mm_storeu_si128(at, _mm_or_si128(_mm_and_si128(set, _mm_set1_epi8(static_cast<char>(mark))),
-                                      _mm_andnot_si128(set, old)));
-    const __m128i index = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-    const __m128i ones = _mm_set1_epi8(1), zero = _mm_setzero_si128();
-    const __m128i count = _mm_sad_epu8(_mm_and_si128(set, ones), zero);
-    const __m128i positions = _mm_sad_epu8(_mm_and_si128(set, index), zero);
-    const int n = _mm_cvtsi128_si32(count) + _mm_extract_epi16(count, 4);
-    sums.count += n;
-    sums.positions += _mm_cvtsi128_si32(positions) + _mm_extract_epi16(positions, 4) + first * n;
-}
-#endif
-
-// The cells of the set bits of w from cells[0] on (the row holds n cells
-// from there) become `mark`; returns their sums.
-WordSums markWord(unsigned char* cells, Word w, int n, unsigned char mark) {
-    WordSums sums;
-    if (w == ~Word{0} && n >= wordBits) {
-        std::memset(cells, mark, wordBits);
-        sums.count = wordBits;
-        sums.positions = wordBits * (wordBits - 1) / 2;
-        return sums;
-    }
-    int i = 0;
-#ifdef __SSE2__
-    for (; i + 16 <= std::min(n, wordBits); i += 16) {
-        const unsigned int bits = static_cast<unsigned int>(w >> i) & 0xFFFFu;
-        if (bits) markSixteen(cells + i, bits, mark, i, sums);
-    }
-#endif
-    for (; i < wordBits; ++i)
-        if (w >> i & 1) {
-            cells[i] = mark;
-            ++sums.count;
-            sums.positions += i;
-        }
-    return sums;
+// Sum of the positions of the set bits of w: bit k of each position, weighed.
+int positionSum(Word w) {
+    constexpr Word bitOfPosition[6] = {0xAAAAAAAAAAAAAAAAull, 0xCCCCCCCCCCCCCCCCull, 0xF0F0F0F0F0F0F0F0ull,
+                                       0xFF00FF00FF00FF00ull, 0xFFFF0000FFFF0000ull, 0xFFFFFFFF00000000ull};
+    int sum = 0;
+    for (int k = 0; k < 6; ++k) sum += __builtin_popcountll(w & bitOfPosition[k]) << k;
+    return sum;
 }
 
 }  // namespace
 
-RegionSums fillRegion(Image::GrayBuf& mono, int left, int top, int right, int bottom, int x, int y,
+RegionSums fillRegion(LevelImage& mono, int left, int top, int right, int bottom, int x, int y,
                       unsigned char mark) {
     const int width = right - left, height = bottom - top;
-    Image::Channel32& plane = *mono.channel;
-    const long long stride = plane.getStride();
-    const bool light = plane.get(x, y) >= 128;
-    Region region(plane, left, top, width, height, light);
+    const unsigned int code = LevelImage::codeOf(mark);
+    const bool light = !mono.dark(x, y);
+    Region region(mono, left, top, width, height, light);
     region.grow(y - top, x - left);
     RegionSums sums;
     for (int r = 0; r < height; ++r) {
         if (region.firstWord(r) > region.lastWord(r)) continue;
         const Word* t = region.reachedRow(r);
-        unsigned char* cells = plane.runPointer((top + r) * stride + left, width);
         int rowCount = 0;
         for (int i = region.firstWord(r); i <= region.lastWord(r); ++i) {
             if (!t[i]) continue;
-            // the plane's cells of the word: the last word may end early
-            const WordSums w = markWord(cells + i * wordBits, t[i], width - i * wordBits, mark);
-            rowCount += w.count;
-            sums.sumX += static_cast<int64_t>(left + i * wordBits) * w.count + w.positions;
+            const int x0 = left + i * wordBits;
+            mono.putBits(top + r, x0, t[i], code);
+            const int n = __builtin_popcountll(t[i]);
+            rowCount += n;
+            sums.sumX += static_cast<int64_t>(x0) * n + positionSum(t[i]);
         }
         sums.count += rowCount;
         sums.sumY += static_cast<int64_t>(top + r) * rowCount;

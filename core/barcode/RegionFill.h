@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "core/image/GrayBuf.h"
+#include "core/barcode/LevelImage.h"
 
 namespace AztecCore {
 namespace Barcode {
@@ -24,7 +24,7 @@ struct RegionSums {
 // joined to (x, y) (which must lie in the box) through cells of its class;
 // each becomes `mark`, which must be of the same class. std::bad_alloc when
 // memory runs out (nothing is marked then).
-RegionSums fillRegion(Image::GrayBuf& mono, int left, int top, int right, int bottom, int x, int y,
+RegionSums fillRegion(LevelImage& mono, int left, int top, int right, int bottom, int x, int y,
                       unsigned char mark);
 
 }  // namespace Barcode

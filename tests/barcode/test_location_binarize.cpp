@@ -23,6 +23,14 @@ std::shared_ptr<GrayBuf> uniform(int w, int h, unsigned int v) {
     return g;
 }
 
+// A gray image of the four-level image's values.
+std::shared_ptr<GrayBuf> asGray(const AztecCore::Barcode::LevelImage& levels) {
+    auto g = uniform(levels.getWidth(), levels.getHeight(), 0);
+    for (int y = 0; y < levels.getHeight(); ++y)
+        for (int x = 0; x < levels.getWidth(); ++x) g->set(x, y, levels.get(x, y));
+    return g;
+}
+
 // An engine whose frame copy is `frame`.
 void load(BarCodeReader& engine, const std::shared_ptr<GrayBuf>& frame) { engine.setGray(frame.get()); }
 
@@ -107,10 +115,10 @@ TEST(LocationMono, WindowIsHalfOpenAndEarlierContentStays) {
     EXPECT_EQ(engine.mono->get(19, 14), 255u);
     EXPECT_EQ(engine.mono->get(15, 0), 0u);   // 200 < 250
     EXPECT_EQ(engine.mono->get(30, 0), 0u);   // column x1 not written
-    // empty windows write nothing
-    engine.mono->set(5, 5, 77);
+    // empty windows write nothing (a mark, which no binarization writes, stays)
+    engine.mono->set(5, 5, 120);
     engine.calcMono(engine.gray, 6, 5, 4, 8, 0, 0, 0);
-    EXPECT_EQ(engine.mono->get(5, 5), 77u);
+    EXPECT_EQ(engine.mono->get(5, 5), 120u);
 }
 
 TEST(LocationMono, DarkTestOnMarksAndOutside) {
@@ -193,7 +201,7 @@ TEST(LocationCentre, CentroidOfTheRegionUnderTheStart) {
     // the label variant takes the centroid of the start pixel's label
     engine.labels = std::make_shared<GrayBuf>();
     engine.findSymbolCenter(&record, PointI(320, 240));
-    EXPECT_EQ(engine.labelizeRegions(engine.mono, 241, 161, 398, 318, engine.labels), 2);
+    EXPECT_EQ(engine.labelizeRegions(asGray(*engine.mono), 241, 161, 398, 318, engine.labels), 2);
     c = engine.findSymbolCenter_noff(&record, PointI(312, 232));
     EXPECT_DOUBLE_EQ(c.x, 320.0);
     EXPECT_DOUBLE_EQ(c.y, 240.0);

@@ -12,6 +12,7 @@
 
 using AztecCore::Barcode::BarCode;
 using AztecCore::Barcode::BarCodeReader;
+using AztecCore::Barcode::LevelImage;
 using AztecCore::Image::GrayBuf;
 using AztecCore::Math::PointF;
 using AztecCore::Math::PointI;
@@ -33,7 +34,7 @@ bool locate(BarCodeReader& e, BarCode& record, const std::shared_ptr<GrayBuf>& f
     return true;
 }
 
-int countValue(const GrayBuf& g, unsigned int v) {
+int countValue(const LevelImage& g, unsigned int v) {
     int n = 0;
     for (int y = 0; y < g.getHeight(); ++y)
         for (int x = 0; x < g.getWidth(); ++x) n += g.get(x, y) == v;
@@ -160,7 +161,7 @@ TEST(LocationCorners, AspectOfTheRaySpansAndReferencePoint) {
     };
     for (const Case& c : cases) {
         BarCodeReader e;
-        e.mono = std::make_shared<GrayBuf>();
+        e.mono = std::make_shared<LevelImage>();
         e.mono->setSize(600, 600);
         e.mono->clear(255);
         for (int d : {10, 20}) {
@@ -192,7 +193,7 @@ TEST(LocationCorners, RefinementKeepsRoughCornersOfSidesWithoutALine) {
     // Rough square (10,10)-(50,50). Marks: a full top side (y 12) and left
     // side (x 12); the right side holds one pixel, the bottom none.
     BarCodeReader e;
-    e.mono = std::make_shared<GrayBuf>();
+    e.mono = std::make_shared<LevelImage>();
     e.mono->setSize(60, 60);
     e.mono->clear(0);
     for (int i = 16; i <= 44; ++i) {

@@ -10,6 +10,7 @@
 #include "core/barcode/BarCodeReader.h"
 
 using AztecCore::Barcode::BarCodeReader;
+using AztecCore::Barcode::LevelImage;
 using AztecCore::Image::GrayBuf;
 
 namespace {
@@ -17,7 +18,7 @@ namespace {
 // An engine whose four-level image is w x h of `v`, with the fill state
 // prepared for a window over the whole image.
 void prepare(BarCodeReader& e, int w, int h, unsigned int v) {
-    e.mono = std::make_shared<GrayBuf>();
+    e.mono = std::make_shared<LevelImage>();
     e.mono->setSize(w, h);
     e.mono->clear(v);
     e.roiLeft = 0;
@@ -28,12 +29,15 @@ void prepare(BarCodeReader& e, int w, int h, unsigned int v) {
     e.fillCount = 0;
 }
 
-void paint(GrayBuf& g, int x0, int y0, int x1, int y1, unsigned int v) {
+// on the four-level image or a gray one
+template <class Image>
+void paint(Image& g, int x0, int y0, int x1, int y1, unsigned int v) {
     for (int y = y0; y <= y1; ++y)
         for (int x = x0; x <= x1; ++x) g.set(x, y, v);
 }
 
-int countValue(const GrayBuf& g, unsigned int v) {
+template <class Image>
+int countValue(const Image& g, unsigned int v) {
     int n = 0;
     for (int y = 0; y < g.getHeight(); ++y)
         for (int x = 0; x < g.getWidth(); ++x) n += g.get(x, y) == v;

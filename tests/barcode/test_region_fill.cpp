@@ -19,8 +19,8 @@
 
 using AztecCore::Barcode::BarCodeReader;
 using AztecCore::Barcode::fillRegion;
+using AztecCore::Barcode::LevelImage;
 using AztecCore::Barcode::RegionSums;
-using AztecCore::Image::GrayBuf;
 
 namespace {
 
@@ -59,7 +59,7 @@ unsigned int serpentineRows(int x, int y, std::mt19937& rng) { return serpentine
 // square rings 5 px wide around (70, 60)
 unsigned int rings(int x, int y, std::mt19937&) {
     const int k = std::max(std::abs(x - 70), std::abs(y - 60)) / 5;
-    return k % 2 == 0 ? 20 : 230;
+    return k % 2 == 0 ? 0 : 255;
 }
 
 // cells that touch only at corners belong to different regions
@@ -86,9 +86,9 @@ const Case cases[] = {
     {"uniform, box at the image's far edges", 257, 130, 1, 1, 257, 130, 256, 129, uniformLight},
 };
 
-std::shared_ptr<GrayBuf> image(const Case& c, unsigned int seed) {
+std::shared_ptr<LevelImage> image(const Case& c, unsigned int seed) {
     std::mt19937 rng(seed);
-    auto g = std::make_shared<GrayBuf>();
+    auto g = std::make_shared<LevelImage>();
     g->setSize(c.width, c.height);
     for (int y = 0; y < c.height; ++y)
         for (int x = 0; x < c.width; ++x) g->set(x, y, c.level(x, y, rng));
@@ -116,7 +116,7 @@ TEST(RegionFill, ReachesWhatTheScanLineFillReaches) {
             else
                 reference.floodFillFastLight(c.x, c.y);
 
-            const std::shared_ptr<GrayBuf> mono = image(c, seed);
+            const std::shared_ptr<LevelImage> mono = image(c, seed);
             const RegionSums s = fillRegion(*mono, c.left, c.top, c.right, c.bottom, c.x, c.y, dark ? 120 : 140);
             ASSERT_GT(reference.fillCount, 0) << label;
             EXPECT_EQ(s.count, reference.fillCount) << label;
@@ -133,7 +133,7 @@ TEST(RegionFill, SerpentineIsReachedToItsEnd) {
     // the corridors of the serpentine form one region: every light cell
     const Case& c = *std::find_if(std::begin(cases), std::end(cases),
                                   [](const Case& k) { return std::string(k.name) == "serpentine by columns"; });
-    const std::shared_ptr<GrayBuf> mono = image(c, 1);
+    const std::shared_ptr<LevelImage> mono = image(c, 1);
     int light = 0;
     for (int y = c.top; y < c.bottom; ++y)
         for (int x = c.left; x < c.right; ++x) light += mono->get(x, y) >= 128;
