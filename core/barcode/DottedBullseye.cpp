@@ -4,6 +4,8 @@
 #include <cmath>
 #include <vector>
 
+#include "core/barcode/BestFirst.h"
+
 namespace AztecCore {
 namespace Barcode {
 namespace {
@@ -166,7 +168,7 @@ bool fitDottedBullseye(const Image::GrayBuf& smoothed, PointF start, double modu
     if (!smoothed.isValid() || !(moduleGuess >= 1.0) || !std::isfinite(start.x) || !std::isfinite(start.y))
         return false;
     // a coarse fit is its score and its place in the scan below, from which
-    // its pose follows again, in a third of the memory of the poses
+    // its pose follows again
     struct Seed {
         double score;
         size_t index;
@@ -184,16 +186,15 @@ bool fitDottedBullseye(const Image::GrayBuf& smoothed, PointF start, double modu
                           angles[turn % angles.size()]);
     };
     const size_t count = scales.size() * angles.size() * side * side;
-    std::vector<Seed> found;
-    found.reserve(count);
-    for (size_t index = 0; index < count; ++index) found.push_back({score(smoothed, poseOf(index), coarseRadius), index});
-    const size_t keep = std::min<size_t>(seeds, found.size());
-    std::partial_sort(found.begin(), found.begin() + static_cast<std::ptrdiff_t>(keep), found.end(),
-                      [](const Seed& a, const Seed& b) { return a.score > b.score; });
+    // the seeds a partial sort of all of them (some 15,000) puts first,
+    // without holding them all
+    BestFirst<Seed, bool (*)(const Seed&, const Seed&)> found(
+        seeds, [](const Seed& a, const Seed& b) { return a.score > b.score; });
+    for (size_t index = 0; index < count; ++index) found.add({score(smoothed, poseOf(index), coarseRadius), index});
     double best = -1e9;
     Pose bestPose{};
-    for (size_t k = 0; k < keep; ++k) {
-        Pose q = poseOf(found[k].index);
+    for (const Seed& seed : found.take()) {
+        Pose q = poseOf(seed.index);
         double s = score(smoothed, q, fineRadius);
         refine(smoothed, q, s, std::hypot(q.ux, q.uy));
         if (s > best) {
