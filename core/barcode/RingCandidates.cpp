@@ -15,39 +15,49 @@ constexpr int minContrast = 24;
 // hits, and each costs three short line scans.
 constexpr int maxChecks = 1500;
 
-// The frame reduced by `f` in both directions (means of f x f pixels,
-// which fit a byte as the pixels do).
-struct Reduced {
-    int width = 0, height = 0, f = 1;
-    std::vector<uint8_t> v;
-    int at(int x, int y) const { return v[static_cast<size_t>(y) * width + x]; }
-};
+// The frame seen reduced by `f` in both directions (means of f x f pixels,
+// which fit a byte as the pixels do), made where the search looks instead of
+// kept: a row at a time for the row scan, pixel by pixel on the lines
+// through a hit. Width and height are rounded down, so every cell read lies
+// inside the frame.
+class Reduced {
+public:
+    Reduced(const Image::GrayBuf& gray, int f)
+        : width(gray.getWidth() / f), height(gray.getHeight() / f), f(f), plane(*gray.channel) {}
 
-Reduced reduce(const Image::GrayBuf& gray, int f) {
-    Reduced r;
-    r.f = f;
-    r.width = gray.getWidth() / f;
-    r.height = gray.getHeight() / f;
-    r.v.assign(static_cast<size_t>(r.width) * r.height, 0);
-    // every cell read lies inside the frame: width and height are rounded down
-    const Image::Channel32& c = *gray.channel;
-    std::vector<int> sums(static_cast<size_t>(r.width));
-    for (int y = 0; y < r.height; ++y) {
-        std::fill(sums.begin(), sums.end(), 0);
+    const int width, height, f;
+
+    int at(int x, int y) const {
+        int sum = 0;
         for (int j = 0; j < f; ++j) {
-            const unsigned char* row =
-                c.runPointer(static_cast<long long>(y * f + j) * c.getStride(), r.width * f);
-            for (int x = 0; x < r.width; ++x, row += f) {
+            const unsigned char* p = rowOf(y * f + j, x * f, f);
+            for (int i = 0; i < f; ++i) sum += p[i];
+        }
+        return sum / (f * f);
+    }
+
+    // Row y into `line` (width values); `sums` is scratch.
+    void row(int y, std::vector<int>& line, std::vector<int>& sums) const {
+        sums.assign(static_cast<size_t>(width), 0);
+        for (int j = 0; j < f; ++j) {
+            const unsigned char* p = rowOf(y * f + j, 0, width * f);
+            for (int x = 0; x < width; ++x, p += f) {
                 int sum = 0;
-                for (int i = 0; i < f; ++i) sum += row[i];
+                for (int i = 0; i < f; ++i) sum += p[i];
                 sums[static_cast<size_t>(x)] += sum;
             }
         }
-        uint8_t* out = r.v.data() + static_cast<size_t>(y) * r.width;
-        for (int x = 0; x < r.width; ++x) out[x] = static_cast<uint8_t>(sums[static_cast<size_t>(x)] / (f * f));
+        line.resize(static_cast<size_t>(width));
+        for (int x = 0; x < width; ++x) line[static_cast<size_t>(x)] = sums[static_cast<size_t>(x)] / (f * f);
     }
-    return r;
-}
+
+private:
+    const unsigned char* rowOf(int frameRow, int frameColumn, int count) const {
+        return plane.runPointer(static_cast<long long>(frameRow) * plane.getStride() + frameColumn, count);
+    }
+
+    const Image::Channel32& plane;
+};
 
 struct Run {
     int start, length;
@@ -136,17 +146,17 @@ std::vector<RingCandidate> findRingCandidates(const Image::GrayBuf& gray, int li
     // 2 px per reduced pixel keeps rings of 3.5 px modules apart; large frames
     // are reduced further
     const int f = std::max(gray.getWidth(), gray.getHeight()) > 2000 ? 4 : 2;
-    const Reduced r = reduce(gray, f);
+    const Reduced r(gray, f);
     if (r.width < coreRuns || r.height < coreRuns) return found;
     struct Hit {
         int x, y, module, weight;
     };
     std::vector<Hit> hits;
-    std::vector<int> line(static_cast<size_t>(r.width));
+    std::vector<int> line, sums;
     Scratch scratch;
     int checks = 0;
     for (int y = 0; y < r.height && checks < maxChecks; y += 2) {
-        for (int x = 0; x < r.width; ++x) line[static_cast<size_t>(x)] = r.at(x, y);
+        r.row(y, line, sums);
         runsOf(line, scratch.prefix, scratch.runs);
         const std::vector<Run>& runs = scratch.runs;
         for (size_t k = 0; k + coreRuns <= runs.size(); ++k) {
