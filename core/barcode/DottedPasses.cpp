@@ -31,7 +31,10 @@ constexpr int light = 255;
 constexpr double ringScales[] = {1.0, 1.1, 0.9};
 constexpr double bullseyeReach = 10.0;  // modules: the mode ring and the dots around it
 constexpr int maxDataReads = 3;  // mode messages per candidate whose data is tried
-constexpr int maxLostMarks = 2;  // dark orientation marks a ring read upright may miss
+// dark orientation marks a ring read upright may miss: half of the six (a
+// print head leaving out 5 % of its dots leaves out three of them in about
+// one symbol of 450)
+constexpr int maxLostMarks = 3;
 
 // Half the side of the crop around (cx, cy): the symbol's reach, or less
 // where the frame ends sooner.
@@ -139,8 +142,8 @@ bool readRingUpright(BarCodeReader& engine, BarCode& record) {
     engine.grayData2RawData(&samples, raw, 0.5f);  // the right length: never replaced
     // The orientation marks of an upright symbol: 3, 2, 1 and 0 dark modules
     // around the corners from its top-left clockwise. Left-out dots only
-    // lighten them, by at most two in all; an empty ring, or one turned
-    // the wrong way, shows other counts.
+    // lighten them, by at most maxLostMarks in all; an empty ring, or one
+    // turned the wrong way, shows other counts.
     const int expected[4] = {3, 2, 1, 0};
     int lost = 0;
     for (int c = 0; c < 4; ++c) {

@@ -4,10 +4,12 @@
 // recognizeRawData.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "reader/ZelBarcodeReader.h"
@@ -27,6 +29,7 @@ struct DottedCase {
     int width, height;
     double angle = 0;  // degrees, clockwise
     bool centreLeftOut = false;  // the bullseye's centre dot not printed
+    int marksLeftOut = 0;        // dots of the orientation marks not printed, from the top-left corner on
 };
 
 struct Rendered {
@@ -35,9 +38,27 @@ struct Rendered {
     int width = 0, height = 0;
 };
 
+// The first `count` dark modules of the orientation marks (the corners of
+// the mode message's ring and the modules beside them), corner by corner
+// clockwise from the top-left.
+std::vector<std::pair<int, int>> orientationDots(const vorlix_test::ModuleMatrix& m, bool compact, int count) {
+    std::vector<std::pair<int, int>> out;
+    const int c = m.width / 2, r = compact ? 5 : 7;
+    // each corner and its neighbours along the ring: (dx, dy) of the corner, then the steps to them
+    const int corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+    for (const auto& k : corners) {
+        const int x = c + k[0] * r, y = c + k[1] * r;
+        const std::pair<int, int> cells[3] = {{x, y}, {x - k[0], y}, {x, y - k[1]}};
+        for (const auto& p : cells)
+            if (static_cast<int>(out.size()) < count && m.at(p.first, p.second)) out.push_back(p);
+    }
+    return out;
+}
+
 // Each module a kCells x kCells block; a dark one holds a disc of the
 // case's coverage, shifted a little as a print head places it.
 vorlix_test::ModuleMatrix dots(const vorlix_test::ModuleMatrix& m, const DottedCase& c, std::mt19937& rng) {
+    const std::vector<std::pair<int, int>> marks = orientationDots(m, c.sizeOption <= 4, c.marksLeftOut);
     vorlix_test::ModuleMatrix out;
     out.width = m.width * kCells;
     out.height = m.height * kCells;
@@ -48,6 +69,7 @@ vorlix_test::ModuleMatrix dots(const vorlix_test::ModuleMatrix& m, const DottedC
         for (int x = 0; x < m.width; ++x) {
             if (!m.at(x, y) || unit(rng) < c.missing) continue;
             if (c.centreLeftOut && x == m.width / 2 && y == m.height / 2) continue;
+            if (std::find(marks.begin(), marks.end(), std::make_pair(x, y)) != marks.end()) continue;
             const double ox = (unit(rng) - 0.5) * 0.3 * kCells, oy = (unit(rng) - 0.5) * 0.3 * kCells;
             for (int v = 0; v < kCells; ++v)
                 for (int u = 0; u < kCells; ++u) {
@@ -90,10 +112,12 @@ Rendered render(const DottedCase& c, uint32_t seed) {
 }
 
 std::string describe(const DottedCase& c, uint32_t seed) {
-    char t[200];
-    std::snprintf(t, sizeof t, "SEED=%u: size option %d, %.1f px, dots cover %.0f %%, %.0f %% missing, tint %d, %dx%d, %.0f deg%s",
+    char t[256];
+    std::snprintf(t, sizeof t,
+                  "SEED=%u: size option %d, %.1f px, dots cover %.0f %%, %.0f %% missing, tint %d, %dx%d, %.0f deg%s, "
+                  "%d orientation dots left out",
                   seed, c.sizeOption, c.moduleSize, 100 * c.coverage, 100 * c.missing, c.tintDepth, c.width,
-                  c.height, c.angle, c.centreLeftOut ? ", centre dot left out" : "");
+                  c.height, c.angle, c.centreLeftOut ? ", centre dot left out" : "", c.marksLeftOut);
     return t;
 }
 
@@ -134,6 +158,12 @@ const SeededCase kCases[] = {
     {{19, 3.4812, 0.6048, 0.0476, 23, 640, 480, 164.7}, 19054},
     {{6, 3.3859, 0.7058, 0.0127, 10, 640, 480, 0}, 19090},
     {{5, 3.2503, 0.8009, 0.0283, 32, 640, 480, 0}, 20109},
+    // three of the six dots of the orientation marks left out (all of the
+    // top-left corner's): the mode message read upright in every way the
+    // fit can lie
+    {{3, 3.2, 0.71, 0.0, 16, 640, 480, 0, false, 3}, 21001},
+    {{1, 4, 0.75, 0.01, 20, 640, 480, 30, false, 3}, 21003},
+    {{9, 5, 0.75, 0.01, 20, 640, 480, 0, false, 3}, 21005},
 };
 
 TEST(DottedPass, DottedSymbolsReadBackThroughBothEntryPoints) {
