@@ -150,13 +150,16 @@ double maxModuleOf(const Image::GrayBuf& gray) { return std::min(gray.getWidth()
 
 }  // namespace
 
-bool fittedRingReads(BarCodeReader& engine, double maxModulePx) {
+bool fittedRingReads(BarCodeReader& engine, double maxModulePx, BarCode* ring) {
     BarCode trial;
     BullseyeMapping fit;
     if (!fitAtCentre(engine, maxModulePx, trial, fit)) return false;
     for (const AztecSubtype kind : {AztecCompact, AztecFullrange}) {
         BarCode symbol = trial;
-        if (readRingUnder(engine, fit, kind, symbol)) return true;
+        if (readRingUnder(engine, fit, kind, symbol)) {
+            if (ring) *ring = symbol;
+            return true;
+        }
     }
     return false;
 }

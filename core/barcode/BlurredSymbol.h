@@ -38,8 +38,9 @@ void placeUnderFit(BarCodeReader& engine, const BullseyeMapping& fit, AztecSubty
 
 // Whether a mode message reads under the bullseye fitted at the centre of
 // the engine's frame, for modules up to `maxModulePx`: the cheap look of
-// this pass, for a crop of the bullseye alone.
-bool fittedRingReads(BarCodeReader& engine, double maxModulePx);
+// this pass, for a crop of the bullseye alone. `ring`, when given, receives
+// the record of the mode message read.
+bool fittedRingReads(BarCodeReader& engine, double maxModulePx, BarCode* ring = nullptr);
 
 }  // namespace Barcode
 }  // namespace AztecCore

@@ -62,14 +62,16 @@ std::unique_ptr<std::vector<unsigned char>> readCropVerified(Image::GrayBuf& cro
 
 int ringCheckReach(int cropSide) { return (cropSide - 1) / 6; }
 
-bool ringReadsInCrop(Image::GrayBuf& crop) {
+bool ringReadsInCrop(Image::GrayBuf& crop, BarCode* ring) {
     BarCodeReader engine;
     engine.borrowGray(&crop);
     CandidateList candidates(engine.findBarcodeSimple());
     BarCode* record = candidates.first();
     if (!record) return false;
     const Math::PointI c(crop.getWidth() / 2, crop.getHeight() / 2);
-    return attemptAt(engine, record, c, firstPassPlan()) || attemptAt(engine, record, c, secondPassPlan(6));
+    if (!attemptAt(engine, record, c, firstPassPlan()) && !attemptAt(engine, record, c, secondPassPlan(6))) return false;
+    if (ring) *ring = *record;
+    return true;
 }
 
 }  // namespace Barcode

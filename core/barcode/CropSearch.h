@@ -23,8 +23,9 @@ std::unique_ptr<std::vector<unsigned char>> readCropVerified(Image::GrayBuf& cro
 // Whether the attempts at the crop's centre whose windows reach a sixth of
 // the crop's side from it read a mode message (no data is read): a cheap
 // look at a crop of the bullseye alone, of which only that part need be
-// prepared (ringCheckReach).
-bool ringReadsInCrop(Image::GrayBuf& crop);
+// prepared (ringCheckReach). `ring`, when given, receives the record of the
+// mode message read.
+bool ringReadsInCrop(Image::GrayBuf& crop, BarCode* ring = nullptr);
 int ringCheckReach(int cropSide);
 
 }  // namespace Barcode

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "core/barcode/BarCode.h"
+#include "core/barcode/FailedDataReads.h"
 #include "core/barcode/FitBudget.h"
 
 namespace AztecCore {
@@ -14,6 +15,12 @@ namespace Barcode {
 
 class DecodeBudget {
 public:
+    DecodeBudget() = default;
+    // With the frame's record of failed corrections (borrowed; shared by
+    // the passes of a frame): a pass's read of bits that failed before is
+    // refused without correcting them again, and spends as if corrected.
+    explicit DecodeBudget(FailedDataReads* frameFailures) : failures(frameFailures) {}
+    FailedDataReads* failedReads() const { return failures; }
     // The pass's budget for its mapping fits.
     FitBudget* fits() { return &passFits; }
     // Whether a data read of `record`'s symbol may still be tried.
@@ -30,6 +37,7 @@ private:
     static constexpr long long limit = 2LL * 1656 * 1656;
     long long spent = 0;
     FitBudget passFits;
+    FailedDataReads* failures = nullptr;
 };
 
 }  // namespace Barcode

@@ -54,34 +54,46 @@ std::unique_ptr<Image::GrayBuf> smoothedCrop(const Image::GrayBuf& frame, int le
     const int wide = width + 2 * k, box = 2 * k + 1;
     const int x0 = left - k, y0 = top - k;  // frame position of the padded source's origin
     const int W = frame.getWidth(), H = frame.getHeight();
-    Image::Channel32& plane = *frame.channel;
+    const Image::Channel32& plane = *frame.channel;
     // horizontal box sums of the last 2 k + 1 source rows (a ring of rows),
     // and their vertical sums per column
     std::vector<uint32_t> rows(static_cast<size_t>(box) * width), column(static_cast<size_t>(width), 0);
-    std::vector<int> line(static_cast<size_t>(wide));
+    std::vector<uint32_t> line(static_cast<size_t>(wide), light);
     auto out = std::make_unique<Image::GrayBuf>();
     out->setSize(width, height);
     const uint32_t area = static_cast<uint32_t>(box * box);
+    // the padded source row's columns that lie inside the frame
+    const int inFrom = std::clamp(-x0, 0, wide), inTo = std::clamp(W - x0, inFrom, wide);
     for (int r = 0; r < height + 2 * k; ++r) {
         const int y = y0 + r;
-        const bool inside = y >= 0 && y < H;
-        if (inside) plane.selectRow(y);
-        for (int c = 0; c < wide; ++c) {
-            const int x = x0 + c;
-            line[static_cast<size_t>(c)] = inside && x >= 0 && x < W ? static_cast<int>(plane.rowGet(x)) : light;
+        if (y >= 0 && y < H) {
+            std::fill(line.begin(), line.begin() + inFrom, light);
+            if (inTo > inFrom) {
+                const uint8_t* src = plane.runPointer(static_cast<long long>(y) * plane.getStride() + x0 + inFrom,
+                                                      inTo - inFrom);
+                std::copy(src, src + (inTo - inFrom), line.begin() + inFrom);
+            }
+            std::fill(line.begin() + inTo, line.end(), light);
+        } else {
+            std::fill(line.begin(), line.end(), light);
         }
         uint32_t* sums = &rows[static_cast<size_t>(r % box) * width];
+        uint32_t* col = column.data();
+        const uint32_t* in = line.data();
         uint32_t sum = 0;
-        for (int c = 0; c < 2 * k; ++c) sum += static_cast<uint32_t>(line[static_cast<size_t>(c)]);
+        for (int c = 0; c < 2 * k; ++c) sum += in[c];
+        const bool leaving = r >= box;  // a row leaves the box
         for (int c = 0; c < width; ++c) {
-            sum += static_cast<uint32_t>(line[static_cast<size_t>(c + 2 * k)]);
-            if (r >= box) column[static_cast<size_t>(c)] -= sums[c];  // the row leaving the box
+            sum += in[c + 2 * k];
+            if (leaving) col[c] -= sums[c];
             sums[c] = sum;
-            column[static_cast<size_t>(c)] += sum;
-            sum -= static_cast<uint32_t>(line[static_cast<size_t>(c)]);
+            col[c] += sum;
+            sum -= in[c];
         }
-        if (r >= 2 * k)
-            for (int c = 0; c < width; ++c) out->set(c, r - 2 * k, (column[static_cast<size_t>(c)] + area / 2) / area);
+        if (r >= 2 * k) {
+            uint8_t* o = out->channel->runPointer(static_cast<long long>(r - 2 * k) * out->channel->getStride(), width);
+            for (int c = 0; c < width; ++c) o[c] = static_cast<uint8_t>((col[c] + area / 2) / area);
+        }
     }
     return out;
 }

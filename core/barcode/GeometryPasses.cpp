@@ -37,7 +37,8 @@ std::unique_ptr<std::vector<unsigned char>> readGridVerified(const BarCode& reco
     BarCode symbol = record;
     DataReadReport report;
     std::unique_ptr<std::vector<unsigned char>> bytes(
-        AztecDecoder::readModules(&symbol, &view, report, nullptr, correctionsWithinMargin(record.K())));
+        AztecDecoder::readModules(&symbol, &view, report, budget ? budget->failedReads() : nullptr,
+                                  correctionsWithinMargin(record.K())));
     if (!bytes || !passesVerificationMargin(report)) {
         if (budget) budget->spend(record);
         return nullptr;

@@ -156,8 +156,10 @@ int ImageProcessor::readAztecCamera(Image::GrayBuf* image, std::string& status) 
         }
     }
     // each pass below has a budget of its own for data reads that fail and
-    // for its mapping fits
-    DecodeBudget refitReads, dottedReads, blurredReads, curvedReads, localReads, smallReads;
+    // for its mapping fits; all of them refuse bits whose correction failed
+    // in the frame before
+    DecodeBudget refitReads(&failedReads), dottedReads(&failedReads), blurredReads(&failedReads),
+        curvedReads(&failedReads), localReads(&failedReads), smallReads(&failedReads);
     if (!bytes && secondPass && engine->gray) {
         // geometry passes: the mapping refitted to a symbol whose mode message
         // read but not its data, then symbols away from the frame centre
@@ -202,7 +204,7 @@ int ImageProcessor::readAztecCamera(Image::GrayBuf* image, std::string& status) 
     if (!bytes && dottedRan && (!dottedLeads.rings.empty() || !dottedLeads.laterStarts.empty())) {
         // dotted symbols: their bullseye's own mapping, and bullseyes only the
         // tolerant evidence shows
-        DecodeBudget lateReads;
+        DecodeBudget lateReads(&failedReads);
         DottedReading dotted = DottedPasses::readLate(*engine->gray, dottedLeads, &lateReads);
         if (dotted.bytes) {
             *record = dotted.record;

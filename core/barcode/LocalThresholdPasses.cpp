@@ -116,17 +116,17 @@ std::unique_ptr<Image::GrayBuf> flatCrop(const Image::GrayBuf& frame, const Bull
 // it leaks into the modules beyond, so that its corners are wrong: the
 // bullseye fitted on the gray levels of the rings as a whole stands on the
 // parts that are intact.
-bool fittedRingInCrop(Image::GrayBuf& crop, const BullseyeCandidate& c) {
+bool fittedRingInCrop(Image::GrayBuf& crop, const BullseyeCandidate& c, BarCode& ringRead) {
     BarCodeReader engine;
     engine.borrowGray(&crop);
-    return fittedRingReads(engine, maxModuleInRings * c.ringWidth);
+    return fittedRingReads(engine, maxModuleInRings * c.ringWidth, &ringRead);
 }
 
 // The mode message on a flattened crop of the bullseye alone, let go of
 // before the crop of the whole symbol is made.
-bool ringReadsAround(const Image::GrayBuf& frame, const BullseyeCandidate& c, LocalLight light) {
+bool ringReadsAround(const Image::GrayBuf& frame, const BullseyeCandidate& c, LocalLight light, BarCode& ringRead) {
     const std::unique_ptr<Image::GrayBuf> ring = flatCrop(frame, c, true, light);
-    return ringReadsInCrop(*ring) || fittedRingInCrop(*ring, c);
+    return ringReadsInCrop(*ring, &ringRead) || fittedRingInCrop(*ring, c, ringRead);
 }
 
 std::unique_ptr<std::vector<unsigned char>> readFittedCrop(Image::GrayBuf& crop, BarCode& out, DecodeBudget* budget) {
@@ -158,7 +158,11 @@ LightReading LocalThresholdPasses::read(const Image::GrayBuf& frame, const std::
         // highlight the ring may read on even light while data modules in
         // the highlight do not.
         for (const LocalLight light : {LocalLight::Linear, LocalLight::Highlight}) {
-            if (!ringReadsAround(frame, c, light)) continue;
+            BarCode ringRead;
+            if (!ringReadsAround(frame, c, light, ringRead)) continue;
+            // the whole symbol's crop costs more than its reads: none for a
+            // symbol whose reads the budget refuses (its data failed before)
+            if (budget && !budget->allows(ringRead)) continue;
             const std::unique_ptr<Image::GrayBuf> crop = flatCrop(frame, c, false, light);
             reading.bytes = readCropVerified(*crop, reading.record, budget);
             if (!reading.bytes) reading.bytes = readFittedCrop(*crop, reading.record, budget);

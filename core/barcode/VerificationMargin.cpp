@@ -47,6 +47,7 @@ std::vector<unsigned char>* readModulesVerified(BarCodeReader& engine, BarCode* 
         if (report) *report = local;
         return nullptr;
     }
+    if (!failed && budget) failed = budget->failedReads();
     std::unique_ptr<std::vector<unsigned char>> bytes(
         engine.readModules(record, local, failed, correctionsWithinMargin(record->K())));
     if (report) *report = local;

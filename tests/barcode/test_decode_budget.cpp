@@ -7,8 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "core/barcode/AztecDecoder.h"
 #include "core/barcode/DecodeBudget.h"
+#include "core/barcode/FailedDataReads.h"
 #include "core/barcode/GeometryPasses.h"
+#include "core/barcode/VerificationMargin.h"
 #include "tests/barcode/test_decoder_support.h"
 #include "tests/support/ZintSymbol.h"
 
@@ -16,6 +19,7 @@ namespace {
 
 using AztecCore::Barcode::BarCode;
 using AztecCore::Barcode::DecodeBudget;
+using AztecCore::Barcode::FailedDataReads;
 using AztecCore::Barcode::readGridVerified;
 
 BarCode symbolWithChecks(int checkCodewords) {
@@ -51,6 +55,19 @@ std::vector<std::vector<bool>> columnsOf(const vorlix_test::ModuleMatrix& m) {
     return grid;
 }
 
+// garbage wherever the data lies (the core with the mode message kept)
+std::vector<std::vector<bool>> garbageData(std::vector<std::vector<bool>> grid) {
+    const size_t c = grid.size() / 2;
+    unsigned state = 12345;
+    for (size_t x = 0; x < grid.size(); ++x)
+        for (size_t y = 0; y < grid[x].size(); ++y) {
+            state = state * 1103515245u + 12345u;
+            const bool core = x + 8 > c && x < c + 8 && y + 8 > c && y < c + 8;
+            if (!core) grid[x][y] = (state >> 16) & 1;
+        }
+    return grid;
+}
+
 TEST(DecodeBudget, ASpentBudgetStopsAReadThatWouldSucceedAndAFailedReadSpends) {
     const vorlix_test::ModuleMatrix m = vorlix_test::encodeAztec(std::string(1500, 'x') + "end", 36);
     const decoder_test::Decoded d = decoder_test::decodeMatrix(m);
@@ -62,17 +79,8 @@ TEST(DecodeBudget, ASpentBudgetStopsAReadThatWouldSucceedAndAFailedReadSpends) {
     ASSERT_NE(bytes, nullptr);
     EXPECT_EQ(decoder_test::bytesOf(*bytes), std::string(1500, 'x') + "end");
 
-    // garbage wherever the data lies (the core with the mode message kept):
     // each failed read spends, until none is made
-    std::vector<std::vector<bool>> garbage = grid;
-    const size_t c = garbage.size() / 2;
-    unsigned state = 12345;
-    for (size_t x = 0; x < garbage.size(); ++x)
-        for (size_t y = 0; y < garbage[x].size(); ++y) {
-            state = state * 1103515245u + 12345u;
-            const bool core = x + 8 > c && x < c + 8 && y + 8 > c && y < c + 8;
-            if (!core) garbage[x][y] = (state >> 16) & 1;
-        }
+    const std::vector<std::vector<bool>> garbage = garbageData(grid);
     DecodeBudget budget;
     int failures = 0;
     while (budget.allows(d.record) && failures < 100) {
@@ -84,6 +92,42 @@ TEST(DecodeBudget, ASpentBudgetStopsAReadThatWouldSucceedAndAFailedReadSpends) {
     EXPECT_EQ(readGridVerified(d.record, grid, &budget), nullptr);
     // without a budget the same grid still reads
     EXPECT_NE(readGridVerified(d.record, grid), nullptr);
+}
+
+// The passes of a frame share its record of failed corrections: bits that
+// failed in one pass are recorded for the next, which refuses them and
+// spends as if it had corrected them, while other bits still read.
+TEST(DecodeBudget, PassesShareTheFramesFailedCorrections) {
+    const vorlix_test::ModuleMatrix m = vorlix_test::encodeAztec(std::string(1500, 'x') + "end", 36);
+    const decoder_test::Decoded d = decoder_test::decodeMatrix(m);
+    ASSERT_TRUE(d.dataRead);
+    const std::vector<std::vector<bool>> grid = columnsOf(m);
+    std::vector<std::vector<bool>> garbage = garbageData(grid);
+    std::vector<std::vector<bool>*> view;
+    for (auto& column : garbage) view.push_back(&column);
+    BarCode record = d.record;
+    const auto sequence = AztecCore::Barcode::AztecDecoder::codewordSequence(record, view);
+    ASSERT_NE(sequence, nullptr);
+    const FailedDataReads::Key key = FailedDataReads::keyOf(
+        record, *sequence, AztecCore::Barcode::correctionsWithinMargin(record.K()));
+
+    FailedDataReads frame;
+    DecodeBudget first(&frame), second(&frame), alone;
+    EXPECT_EQ(readGridVerified(record, garbage, &first), nullptr);
+    EXPECT_TRUE(frame.contains(key));
+    EXPECT_NE(readGridVerified(record, grid, &second), nullptr);
+    // the refused repeat spends as a failed correction does
+    int sharedFailures = 0, ownFailures = 0;
+    while (second.allows(record) && sharedFailures < 100) {
+        EXPECT_EQ(readGridVerified(record, garbage, &second), nullptr);
+        ++sharedFailures;
+    }
+    while (alone.allows(record) && ownFailures < 100) {
+        EXPECT_EQ(readGridVerified(record, garbage, &alone), nullptr);
+        ++ownFailures;
+    }
+    EXPECT_EQ(sharedFailures, ownFailures);
+    EXPECT_LT(sharedFailures, 100);
 }
 
 }  // namespace
