@@ -247,6 +247,11 @@ DottedReading DottedPasses::readAt(const Image::GrayBuf& frame, PointF centre, d
         for (int way = 0; way < ringWays; ++way) {
             BarCode found;
             if (!readRing(bullseye, fit, kind, way, found)) continue;
+            if (budget && budget->failedReads()) {
+                BarCode inFrame = found;
+                inFrame.moveBy(cx - hs, cy - hs);
+                if (budget->failedReads()->failedNear(inFrame, moduleGuess)) continue;
+            }
             if (!crop) {
                 crop = symbolCrop(frame, cx, cy, moduleGuess, k, left, top);
                 engine.borrowGray(crop.get());  // the crop outlives the engine, unchanged

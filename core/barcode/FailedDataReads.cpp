@@ -1,6 +1,7 @@
 #include "core/barcode/FailedDataReads.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace AztecCore {
 namespace Barcode {
@@ -42,6 +43,21 @@ bool FailedDataReads::sameAsFailedRead(const BarCode& record) const {
                failed.sampleOffset == record.sampleOffset && failed.keyPoints[0].x == record.keyPoints[0].x &&
                failed.keyPoints[0].y == record.keyPoints[0].y &&
                sameMapping(failed.moduleMapping, record.moduleMapping);
+    });
+}
+
+bool FailedDataReads::failedAround(const Math::PointF& c, double distance) const {
+    return std::any_of(reads.begin(), reads.end(), [&](const BarCode& failed) {
+        return std::fabs(failed.keyPoints[0].x - c.x) <= distance && std::fabs(failed.keyPoints[0].y - c.y) <= distance;
+    });
+}
+
+bool FailedDataReads::failedNear(const BarCode& record, double distance) const {
+    const Math::PointF c = record.keyPoints[0];
+    return std::any_of(reads.begin(), reads.end(), [&](const BarCode& failed) {
+        return failed.subtype == record.subtype && failed.layers == record.layers &&
+               failed.dataCodewords == record.dataCodewords &&
+               std::fabs(failed.keyPoints[0].x - c.x) <= distance && std::fabs(failed.keyPoints[0].y - c.y) <= distance;
     });
 }
 

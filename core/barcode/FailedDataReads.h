@@ -41,6 +41,13 @@ public:
     // grid and fails again, so it is skipped before it samples.
     bool sameAsFailedRead(const BarCode& record) const;
     void addFailedRead(const BarCode& record) { reads.push_back(record); }
+    // Whether a read of a symbol with this record's mode message (kind,
+    // layers, data codewords) and its centre within `distance` px along
+    // each axis has failed in this frame.
+    bool failedNear(const BarCode& record, double distance) const;
+    // Whether a read of any symbol centred within `distance` px of `centre`
+    // along each axis has failed in this frame.
+    bool failedAround(const Math::PointF& centre, double distance) const;
 
 private:
     std::vector<Key> keys;

@@ -1,5 +1,6 @@
 #include "core/barcode/ImageProcessor.h"
 
+#include <algorithm>
 #include <functional>
 
 #include "core/barcode/AztecDecoder.h"
@@ -200,6 +201,15 @@ int ImageProcessor::readAztecCamera(Image::GrayBuf* image, std::string& status) 
             inverted = local.inverted;
             found = true;
         }
+    }
+    if (!bytes && dottedRan) {
+        // A mode message the centre stage read where the dotted pass read it
+        // too was tried on the frame's own grids: its symbol is no dotted one,
+        // and the late step's fit to it costs as much as a pass.
+        auto& rings = dottedLeads.rings;
+        rings.erase(std::remove_if(rings.begin(), rings.end(),
+                                   [&](const DottedRing& r) { return failedReads.failedNear(r.record, r.module); }),
+                    rings.end());
     }
     if (!bytes && dottedRan && (!dottedLeads.rings.empty() || !dottedLeads.laterStarts.empty())) {
         // dotted symbols: their bullseye's own mapping, and bullseyes only the

@@ -21,6 +21,10 @@ std::unique_ptr<std::vector<unsigned char>> readSmallModuleSymbol(BarCodeReader&
     for (const SmallBullseyeCandidate& c : findSmallBullseyes(gray, centre, centreReach, maxCandidates)) {
         // a row meets the rings of a turned symbol wider than its modules
         const double maxModulePx = 1.1 * c.ringPx + 0.3;
+        // a bullseye the centre stage found, whose data failed: not one of
+        // those this pass is for, and read by the passes before
+        const FailedDataReads* failed = budget ? budget->failedReads() : nullptr;
+        if (failed && failed->failedAround(c.centre, 2 * c.ringPx)) continue;
         if (auto bytes = readBlurredSymbolAt(engine, c.centre, maxModulePx, record, budget)) return bytes;
     }
     return nullptr;
