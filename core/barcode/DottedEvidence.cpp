@@ -19,10 +19,11 @@ constexpr size_t maxLooked = 400;  // candidates, most hits first, whose rings g
 constexpr size_t maxScored = 48;   // candidates, most hits first, whose poses are searched
 constexpr size_t maxLookedBest = 16;  // of those given a first look, the best, whose poses are searched
 constexpr double minAgreement = 0.88;  // of the 81 modules: up to 9 wrong (dots left out, a tint line)
-// Tolerant line tests allow a pixel of rounding from this module size up;
-// below it the small-module pass reads solid symbols these tests would
-// take from it.
-constexpr double roundedFrom = 2.8;
+// Tolerant line tests allow a pixel of rounding on modules of these sizes,
+// where a fraction of a module is less than a pixel: below them the
+// small-module pass reads solid symbols these tests would take from it,
+// above them the rounding only lets texture through.
+constexpr double roundedFrom = 2.8, roundedTo = 5.0;
 
 // Dark flags of n gray values, each against the mean of the window around it.
 void classify(const std::vector<int>& line, std::vector<uint8_t>& dark) {
@@ -257,7 +258,7 @@ std::vector<DottedCandidate> lineCandidates(const Image::GrayBuf& smoothed, bool
                 if (checks >= maxChecks) break;
                 const double m = g.module;
                 if (!(m >= minModule && m <= maxModule)) continue;
-                const bool rounded = tolerant && m >= roundedFrom;
+                const bool rounded = tolerant && m >= roundedFrom && m < roundedTo;
                 if (!g.centreLeftOut) {
                     const double width = runs[k].end - runs[k].start;
                     // rounded: a dot of a 3 px module may darken a single pixel
