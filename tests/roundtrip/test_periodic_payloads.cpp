@@ -4,7 +4,8 @@
 // of one character 400 times with CR LF (53 x 53 modules) at every module
 // size from 2 to 12 px, one digit repeated 250-600 times (symbols of 45-57
 // modules), and repeated units of letters and bytes, clean, through
-// recognize and recognizeRawData; and the cases that do not read yet.
+// recognize and recognizeRawData; and the cases that cannot read beyond the
+// first pass.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "core/barcode/ImageProcessor.h"
+#include "core/image/GrayBuf.h"
 #include "reader/ZelBarcodeReader.h"
 #include "tests/support/FrameRenderer.h"
 #include "tests/support/ZintSymbol.h"
@@ -35,9 +38,14 @@ struct PeriodicCase {
     const char* expectedMiss = nullptr;
 };
 
-// The data of this compact symbol alternates module by module along its
-// layer; at these module sizes it does not read yet.
-const char* const kCompactPhase = "expected miss: alternating data in a compact symbol";
+// At these module sizes the first pass places the bullseye's top-left
+// corner a few pixels off, pulled by the dark modules of the data next to
+// it, and its grid has modules wrong. The later passes find the exact grid,
+// but these symbols have only three check codewords of 6 bits: a random
+// word decodes with a chance of 2^-18, and no pass beyond the first accepts
+// a read with a chance above 1e-6.
+const char* const kThreeChecks = "expected miss: three check codewords, first pass off at a corner";
+constexpr int kExpectedMissChecks = 3;
 
 std::vector<PeriodicCase> cases() {
     const std::vector<int> all = {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
@@ -56,7 +64,9 @@ std::vector<PeriodicCase> cases() {
         {"55 AA x 150", repeated("\x55\xaa", 150), 0, 75, {3, 5}},
         {"55 AA x 10, level 1", repeated("\x55\xaa", 10), 1, 23, {5, 10}},
         {"AA x 9, level 2, 1 compact layer", repeated("\xaa", 9), 2, 15, {4, 5, 6, 7}, 1},
-        {"AA x 9, level 2, 1 compact layer", repeated("\xaa", 9), 2, 15, {3, 9, 10}, 1, kCompactPhase},
+        {"AA x 9, level 2, 1 compact layer", repeated("\xaa", 9), 2, 15, {3, 9, 10}, 1, kThreeChecks},
+        {"'*' x 14, 1 compact layer", repeated("*", 14), 0, 15, {5, 8}, 1, kThreeChecks},
+        {"FF x 22, 2 compact layers", repeated("\xff", 22), 0, 19, {4, 7}, 2, kThreeChecks},
     };
 }
 
@@ -81,6 +91,13 @@ TEST(PeriodicPayloads, ReadBackThroughBothEntryPoints) {
                 // never a wrong message, and a read means the case is one no longer
                 EXPECT_TRUE(reader->recognizeRawData(gray, o.width, o.height).empty())
                     << where << ": reads now, no longer an " << c.expectedMiss;
+                // and the miss is the one it says: the mode message reads,
+                // of a symbol with that few check codewords
+                AztecCore::Image::GrayBuf frame(gray, o.width, o.height);
+                AztecCore::Barcode::ImageProcessor ip;
+                std::string status;
+                EXPECT_EQ(ip.readAztecCamera(&frame, status), 1) << where << ": " << status;
+                EXPECT_EQ(ip.getRecord().K(), kExpectedMissChecks) << where << ": " << status;
                 continue;
             }
             EXPECT_EQ(reader->recognizeRawData(gray, o.width, o.height), bytes) << "recognizeRawData: " << where;
