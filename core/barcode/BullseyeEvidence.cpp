@@ -21,6 +21,12 @@ constexpr double maxRun = 60.0;
 constexpr int maxRowHits = 20000;
 constexpr int maxLineChecks = 400;
 constexpr int minContrast = 10;  // faint symbols have 20 levels; noise between rings does not
+// Rows 2 px apart cross the centre module within a pixel of its middle, so
+// the quick look across misses only where that pixel is much of a ring, or
+// where a steep tilt narrows the rings across: the column's runs are read
+// for rings up to this wide (modules up to 10 px, turned), not for the
+// wider rings of concentric patterns that only look like a bullseye.
+constexpr double maxRingForColumnRuns = 12.0;
 
 struct Run {
     int start, length;
@@ -179,6 +185,7 @@ bool ringRunsAcross(const Image::Channel32& plane, int H, int x, int y, double w
     }
     const int centre = ends[1] - ends[0] + 1;
     if (centre < shortest || centre > longest) return false;
+    int lengths[2][3];  // of the rings above and below, inside out
     for (int side = 0; side < 2; ++side) {
         const int step = side ? 1 : -1;
         int yy = ends[side] + step;
@@ -187,9 +194,14 @@ bool ringRunsAcross(const Image::Channel32& plane, int H, int x, int y, double w
             int length = 0;
             while (length <= longest && yy >= 0 && yy < H && isDark(yy) == ringDark) yy += step, ++length;
             if (length < shortest || length > longest) return false;
+            lengths[side][ring] = length;
         }
         if (yy < 0 || yy >= H) return false;  // the rings go on outside
     }
+    // about symmetric, as along the row: a point on a ring of a larger
+    // concentric pattern sees its centre on one side only
+    for (int ring = 0; ring < 3; ++ring)
+        if (std::abs(lengths[0][ring] - lengths[1][ring]) > 0.5 * width + 1) return false;
     return true;
 }
 
@@ -217,7 +229,7 @@ std::vector<BullseyeCandidate> BullseyeEvidence::find(const Image::GrayBuf& fram
             const bool dark = runs[i].dark;
             const int level = levelBetween(runs, i);
             if (!alternatesAcross(plane, H, x, y, width, dark, level) &&
-                !ringRunsAcross(plane, H, x, y, width, dark, level))
+                (width > maxRingForColumnRuns || !ringRunsAcross(plane, H, x, y, width, dark, level)))
                 continue;
             // the column through the centre run, then both diagonals through
             // the centre it gives, must show the same rings
