@@ -227,6 +227,23 @@ void BarCodeReader::finetuneBullsEyeCorners(BarCode* record) {
     const auto nonNegative = [](const Math::StraightLine& l, double byRow, int x) {
         return !(l.a * x + byRow + l.c < -0.0001);  // NaN counts as on the line
     };
+    // The first e in (x, end) whose side is not `side` (x's), else end. Along
+    // a row the test is a rounded linear function of e, so where it is
+    // finite it changes at most once and bisection finds where.
+    const auto sideEnd = [&](const Math::StraightLine& l, double byRow, int x, int end, bool side) {
+        if (!std::isfinite(l.a) || !std::isfinite(byRow) || !std::isfinite(l.c)) {
+            int e = x + 1;
+            while (e < end && nonNegative(l, byRow, e) == side) ++e;
+            return e;
+        }
+        if (end - 1 <= x || nonNegative(l, byRow, end - 1) == side) return end;
+        int lo = x, hi = end - 1;  // side at lo, not at hi
+        while (hi - lo > 1) {
+            const int mid = lo + (hi - lo) / 2;
+            (nonNegative(l, byRow, mid) == side ? lo : hi) = mid;
+        }
+        return hi;
+    };
     for (int y = y0; x1 >= x0 && y <= y1; ++y) {
         const double d1Row = d1.b * y, d2Row = d2.b * y;
         const int end = x1 + 1;
@@ -242,10 +259,18 @@ void BarCodeReader::finetuneBullsEyeCorners(BarCode* record) {
             const bool s1 = nonNegative(d1, d1Row, x);
             const bool s2 = nonNegative(d2, d2Row, x);
             SideFit& side = s1 ? (s2 ? top : right) : (s2 ? left : bottom);
-            int e = x + 1;
-            while (e <= x1 && mono->get(e, y) == markExtreme && nonNegative(d1, d1Row, e) == s1 &&
-                   nonNegative(d2, d2Row, e) == s2)
-                ++e;
+            // the end of the stretch of marks, a word at a time
+            int marksEnd = x + 1;
+            while (marksEnd < end) {
+                const LevelImage::Word other = ~mono->codeBitsAt(y, marksEnd, extreme) & LevelImage::lowBits(end - marksEnd);
+                if (other) {
+                    marksEnd += __builtin_ctzll(other);
+                    break;
+                }
+                marksEnd += LevelImage::wordBits;
+            }
+            marksEnd = std::min(marksEnd, end);
+            const int e = std::min(sideEnd(d1, d1Row, x, marksEnd, s1), sideEnd(d2, d2Row, x, marksEnd, s2));
             if (e <= runSumLimit) {
                 side.addRun(x, e, y);
             } else {

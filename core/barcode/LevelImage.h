@@ -79,10 +79,51 @@ public:
     void levelRow(int y, int x0, int count, const unsigned char* in, unsigned int low, unsigned int middle,
                   unsigned int high);
     // Pixels [a, b) of row y (on the image) become the value of `code`.
-    void putRun(int y, int a, int b, unsigned int code);
+    void putRun(int y, int a, int b, unsigned int code) {
+        if (a >= b) return;
+        const int first = a / wordBits, last = (b - 1) / wordBits;
+        const Word head = ~Word{0} << (a % wordBits), tail = lowBits((b - 1) % wordBits + 1);
+        for (int p = 0; p < 3; ++p) {
+            Word* row = planeRowW(y, p);
+            const bool one = (code >> (2 - p) & 1u) != 0;
+            if (first == last) {
+                setBits(row[first], head & tail, one);
+                continue;
+            }
+            setBits(row[first], head, one);
+            for (int i = first + 1; i < last; ++i) row[i] = one ? ~Word{0} : 0;
+            setBits(row[last], tail, one);
+        }
+    }
     // The pixels of the set bits of `bits`, bit i being pixel x + i of row y
     // (all on the image), become the value of `code`.
-    void putBits(int y, int x, Word bits, unsigned int code);
+    void putBits(int y, int x, Word bits, unsigned int code) {
+        for (int p = 0; p < 3; ++p) writeMasked(planeRowW(y, p), x, bits, (code >> (2 - p) & 1u) != 0);
+    }
+
+    // Writes to one row, for fills that mark many words of it.
+    class RowMarker {
+    public:
+        RowMarker(LevelImage& image, int y, unsigned int code) {
+            for (int p = 0; p < 3; ++p) {
+                rows[p] = image.planeRowW(y, p);
+                fills[p] = (code >> (2 - p) & 1u) ? ~Word{0} : 0;
+            }
+        }
+        // the pixels of the set bits of `bits` from pixel x on (bit i: x + i, all on the row)
+        void put(int x, Word bits) const {
+            const int i = x / wordBits, s = x % wordBits;
+            const Word lo = bits << s, hi = s ? bits >> (wordBits - s) : 0;
+            for (int p = 0; p < 3; ++p) {
+                rows[p][i] = (rows[p][i] & ~lo) | (fills[p] & lo);
+                if (hi) rows[p][i + 1] = (rows[p][i + 1] & ~hi) | (fills[p] & hi);
+            }
+        }
+
+    private:
+        Word* rows[3];
+        Word fills[3];
+    };
 
     // Plane rows for scans: plane 0 light, 1 marked, 2 low. A word follows
     // every row's last one (the next row's or a spare), so bitsAt may read
@@ -97,8 +138,16 @@ public:
         const Word lo = row[i] >> s;
         return s ? lo | row[i + 1] << (wordBits - s) : lo;
     }
-    // Bits of the pixels from x on whose code is `code`, over 64 pixels.
-    Word codeBitsAt(int y, int x, unsigned int code) const;
+    // Bits of the pixels from x (0 <= x < width) on whose code is `code`,
+    // over 64 pixels; none past the row.
+    Word codeBitsAt(int y, int x, unsigned int code) const {
+        Word bits = lowBits(width - x);
+        for (int p = 0; p < 3; ++p) {
+            const Word b = bitsAt(planeRow(y, p), x);
+            bits &= (code >> (2 - p) & 1u) ? b : ~b;
+        }
+        return bits;
+    }
 
 private:
     unsigned int codeAt(int x, int y) const {
@@ -109,11 +158,25 @@ private:
     Word* planeRowW(int y, int plane) {
         return &words[(static_cast<size_t>(y) * 3 + static_cast<size_t>(plane)) * static_cast<size_t>(rowWords)];
     }
-    void putCode(int x, int y, unsigned int code);
+    void putCode(int x, int y, unsigned int code) { putBits(y, x, 1, code); }
+    static void setBits(Word& w, Word mask, bool one) { w = one ? w | mask : w & ~mask; }
     // bits of `mask` from pixel x on in one plane row become `one`
-    static void writeMasked(Word* row, int x, Word mask, bool one);
+    static void writeMasked(Word* row, int x, Word mask, bool one) {
+        const int i = x / wordBits, s = x % wordBits;
+        setBits(row[i], mask << s, one);
+        if (s == 0) return;
+        const Word hi = mask >> (wordBits - s);
+        if (hi) setBits(row[i + 1], hi, one);
+    }
     // bits of `mask` from pixel x on become those of `values`
-    static void writeValues(Word* row, int x, Word mask, Word values);
+    static void writeValues(Word* row, int x, Word mask, Word values) {
+        const int i = x / wordBits, s = x % wordBits;
+        values &= mask;
+        row[i] = (row[i] & ~(mask << s)) | values << s;
+        if (s == 0) return;
+        const Word hi = mask >> (wordBits - s);
+        if (hi) row[i + 1] = (row[i + 1] & ~hi) | values >> (wordBits - s);
+    }
 
     int width = 0;
     int height = 0;

@@ -170,12 +170,21 @@ private:
     std::vector<int> queue;  // rows with changes not yet handed on
 };
 
+// Set bits of w, by halves, nibbles and bytes (no popcount instruction is
+// assumed on the targets).
+int bitCount(Word w) {
+    w -= (w >> 1) & 0x5555555555555555ull;
+    w = (w & 0x3333333333333333ull) + ((w >> 2) & 0x3333333333333333ull);
+    w = (w + (w >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+    return static_cast<int>((w * 0x0101010101010101ull) >> 56);
+}
+
 // Sum of the positions of the set bits of w: bit k of each position, weighed.
 int positionSum(Word w) {
     constexpr Word bitOfPosition[6] = {0xAAAAAAAAAAAAAAAAull, 0xCCCCCCCCCCCCCCCCull, 0xF0F0F0F0F0F0F0F0ull,
                                        0xFF00FF00FF00FF00ull, 0xFFFF0000FFFF0000ull, 0xFFFFFFFF00000000ull};
     int sum = 0;
-    for (int k = 0; k < 6; ++k) sum += __builtin_popcountll(w & bitOfPosition[k]) << k;
+    for (int k = 0; k < 6; ++k) sum += bitCount(w & bitOfPosition[k]) << k;
     return sum;
 }
 
@@ -192,12 +201,13 @@ RegionSums fillRegion(LevelImage& mono, int left, int top, int right, int bottom
     for (int r = 0; r < height; ++r) {
         if (region.firstWord(r) > region.lastWord(r)) continue;
         const Word* t = region.reachedRow(r);
+        const LevelImage::RowMarker marker(mono, top + r, code);
         int rowCount = 0;
         for (int i = region.firstWord(r); i <= region.lastWord(r); ++i) {
             if (!t[i]) continue;
             const int x0 = left + i * wordBits;
-            mono.putBits(top + r, x0, t[i], code);
-            const int n = __builtin_popcountll(t[i]);
+            marker.put(x0, t[i]);
+            const int n = bitCount(t[i]);
             rowCount += n;
             sums.sumX += static_cast<int64_t>(x0) * n + positionSum(t[i]);
         }
