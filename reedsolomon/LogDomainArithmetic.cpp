@@ -17,6 +17,15 @@ void stripLeadingZeros(std::vector<int>& p) {
 
 }  // namespace
 
+LogDomainArithmetic::LogDomainArithmetic(const GenericGF& field)
+    : expTable(field.expTableData()),
+      logTable(field.logTableData()),
+      order(field.getSize() - 1),
+      products(static_cast<std::size_t>(3 * order), 0),
+      zeroLog(2 * order) {
+    for (int i = 0; i < 2 * order; ++i) products[static_cast<std::size_t>(i)] = expTable[i % order];
+}
+
 std::vector<int> LogDomainArithmetic::scaled(const std::vector<int>& p, int c) const {
     std::vector<int> out(p.size());
     for (std::size_t i = 0; i < p.size(); ++i) out[i] = multiply(p[i], c);
@@ -34,14 +43,13 @@ std::vector<int> LogDomainArithmetic::multiplyAdd(const std::vector<int>& p, con
     const std::vector<int>& shortOne = p.size() <= q.size() ? p : q;
     const std::vector<int>& longOne = p.size() <= q.size() ? q : p;
     std::vector<int> longLogs(longOne.size());
-    for (std::size_t j = 0; j < longOne.size(); ++j) longLogs[j] = longOne[j] == 0 ? -1 : logTable[longOne[j]];
+    for (std::size_t j = 0; j < longOne.size(); ++j) longLogs[j] = longOne[j] == 0 ? zeroLog : logTable[longOne[j]];
+    const int* product = products.data();
     for (std::size_t i = 0; i < shortOne.size(); ++i) {
         if (shortOne[i] == 0) continue;
         const int l = logTable[shortOne[i]];
         int* row = out.data() + productStart + i;
-        for (std::size_t j = 0; j < longOne.size(); ++j) {
-            if (longLogs[j] >= 0) row[j] ^= expTable[reduce(l + longLogs[j])];
-        }
+        for (std::size_t j = 0; j < longOne.size(); ++j) row[j] ^= product[l + longLogs[j]];
     }
     const std::size_t sumStart = out.size() - s.size();
     for (std::size_t i = 0; i < s.size(); ++i) out[sumStart + i] ^= s[i];
@@ -52,9 +60,10 @@ std::vector<int> LogDomainArithmetic::multiplyAdd(const std::vector<int>& p, con
 std::vector<int> LogDomainArithmetic::divide(std::vector<int>& dividend, const std::vector<int>& divisor) const {
     const std::size_t divisorDegree = divisor.size() - 1;
     std::vector<int> divisorLogs(divisor.size());
-    for (std::size_t j = 0; j < divisor.size(); ++j) divisorLogs[j] = divisor[j] == 0 ? -1 : logTable[divisor[j]];
+    for (std::size_t j = 0; j < divisor.size(); ++j) divisorLogs[j] = divisor[j] == 0 ? zeroLog : logTable[divisor[j]];
     // dividing by the leading coefficient is adding order - its log
     const int inverseLeadingLog = order - divisorLogs[0];
+    const int* product = products.data();
     std::vector<int> quotient(dividend.size() > divisorDegree ? dividend.size() - divisorDegree : 1, 0);
     std::size_t lead = 0;
     while (lead < dividend.size() && dividend[lead] == 0) ++lead;
@@ -65,9 +74,7 @@ std::vector<int> LogDomainArithmetic::divide(std::vector<int>& dividend, const s
         // the leading term cancels by construction
         dividend[lead] = 0;
         int* row = dividend.data() + lead;
-        for (std::size_t j = 1; j < divisor.size(); ++j) {
-            if (divisorLogs[j] >= 0) row[j] ^= expTable[reduce(divisorLogs[j] + cLog)];
-        }
+        for (std::size_t j = 1; j < divisor.size(); ++j) row[j] ^= product[divisorLogs[j] + cLog];
         while (lead < dividend.size() && dividend[lead] == 0) ++lead;
     }
     stripLeadingZeros(dividend);

@@ -13,8 +13,7 @@ namespace ReedSolomon {
 class LogDomainArithmetic {
 public:
     // The field must be built (CheckInit) and outlive this object.
-    explicit LogDomainArithmetic(const GenericGF& field)
-        : expTable(field.expTableData()), logTable(field.logTableData()), order(field.getSize() - 1) {}
+    explicit LogDomainArithmetic(const GenericGF& field);
 
     // Number of nonzero elements: exponents run modulo this.
     int groupOrder() const { return order; }
@@ -40,6 +39,11 @@ private:
     const int* expTable;
     const int* logTable;
     int order;
+    // alpha^(i mod order) for i < 2 order, then order zeros: the product of
+    // two elements is products[log a + log b], with zeroLog standing for the
+    // log of 0, and needs neither a test for 0 nor a reduction
+    std::vector<int> products;
+    int zeroLog;
 };
 
 }  // namespace ReedSolomon
