@@ -6,10 +6,12 @@
 #include <memory>
 #include <utility>
 
+#include "reedsolomon/BerlekampMassey.h"
 #include "reedsolomon/GenericGF.h"
 #include "reedsolomon/GenericGFPoly.h"
 #include "reedsolomon/LogDomainArithmetic.h"
 #include "reedsolomon/ReedSolomonExceptions.h"
+#include "reedsolomon/Syndromes.h"
 
 namespace Aztec {
 namespace ReedSolomon {
@@ -65,6 +67,31 @@ RootSearch findRootPositions(const LogDomainArithmetic& f, const std::vector<int
     return static_cast<int>(positions.size()) == e ? RootSearch::InBlock : RootSearch::OutsideBlock;
 }
 
+// sigma and omega from the shortest recurrence of the syndromes, as the
+// Euclidean algorithm gives them for a block within correction: sigma(0) = 1
+// and omega = sigma S mod x^k, of degree below sigma's. A block beyond
+// correction fails at the same checks or at the ones after them.
+void locatorByRecurrence(GenericGF* field, const LogDomainArithmetic& f, const std::vector<int>& syndromes,
+                         int k, int maxErrors, std::unique_ptr<GenericGFPoly>& sigma,
+                         std::unique_ptr<GenericGFPoly>& omega) {
+    const Recurrence r = shortestRecurrence(f, syndromes, std::min(k / 2, maxErrors));
+    if (r.length > k / 2) throw ReedSolomonException("Too many errors for the check codewords");
+    if (r.length > maxErrors) throw ReedSolomonException("More errors than the caller takes");
+    const std::vector<int>& c = r.coefficients;
+    const int e = r.length;
+    if (e == 0 || static_cast<int>(c.size()) - 1 != e)
+        throw ReedSolomonException("Error locator degree does not match number of roots");
+    std::vector<int> omegaCoefficients(static_cast<std::size_t>(e), 0);  // highest degree first
+    for (int i = 0; i < e; ++i) {
+        int v = 0;
+        for (int j = 0; j <= i; ++j)
+            v ^= f.multiply(c[static_cast<std::size_t>(j)], syndromes[static_cast<std::size_t>(i - j)]);
+        omegaCoefficients[static_cast<std::size_t>(e - 1 - i)] = v;
+    }
+    sigma = std::make_unique<GenericGFPoly>(field, std::vector<int>(c.rbegin(), c.rend()));
+    omega = std::make_unique<GenericGFPoly>(field, omegaCoefficients);
+}
+
 }  // namespace
 
 ReedSolomonDecoder::ReedSolomonDecoder(GenericGF* f) : field(f) {}
@@ -74,6 +101,10 @@ ReedSolomonDecoder::~ReedSolomonDecoder() { field = nullptr; }
 int ReedSolomonDecoder::decode(std::vector<int>& block, int k) { return decode(block, k, k / 2); }
 
 int ReedSolomonDecoder::decode(std::vector<int>& block, int k, int maxErrors) {
+    return decode(block, k, maxErrors, nullptr);
+}
+
+int ReedSolomonDecoder::decode(std::vector<int>& block, int k, int maxErrors, SyndromeMemo* memo) {
     if (k <= 0) return block.size() > static_cast<std::size_t>(INT_MAX) ? INT_MAX : static_cast<int>(block.size());
     if (field == nullptr) throw IllegalArgumentException(kNullField);
     field->CheckInit();
@@ -87,54 +118,31 @@ int ReedSolomonDecoder::decode(std::vector<int>& block, int k, int maxErrors) {
         if (v < 0 || v >= size) throw ReedSolomonException("Codeword outside the field");
     }
 
-    // s_i = block(alpha^(i+1)) = sum over words c at position p from the
-    // end of c * alpha^((i+1) p): one table lookup per word and syndrome,
-    // each word's exponent stepping by p from one syndrome to the next (the
-    // words of one syndrome are independent, so their lookups overlap).
     // syndromeCoefficients[k - 1 - i] holds s_i, the coefficient of x^i.
     const LogDomainArithmetic f(*field);
-    std::vector<int> exponents, steps;
-    exponents.reserve(block.size());
-    steps.reserve(block.size());
-    for (int j = 0; j < n; ++j) {
-        const int c = block[static_cast<std::size_t>(j)];
-        if (c == 0) continue;
-        exponents.push_back(f.log(c));
-        steps.push_back(n - 1 - j);  // below the group order: n < size
-    }
-    std::vector<int> syndromes(static_cast<std::size_t>(k), 0);
-    const std::size_t words = exponents.size();
-    for (int& s : syndromes) {
-        int even = 0, odd = 0;
-        std::size_t j = 0;
-        for (; j + 1 < words; j += 2) {
-            exponents[j] = f.reduce(exponents[j] + steps[j]);
-            exponents[j + 1] = f.reduce(exponents[j + 1] + steps[j + 1]);
-            even ^= f.exp(exponents[j]);
-            odd ^= f.exp(exponents[j + 1]);
-        }
-        if (j < words) {
-            exponents[j] = f.reduce(exponents[j] + steps[j]);
-            even ^= f.exp(exponents[j]);
-        }
-        s = even ^ odd;
-    }
+    const std::vector<int> syndromes = memo ? memo->syndromesOf(field, f, block, k) : syndromesOf(f, block, k);
     std::vector<int> syndromeCoefficients(syndromes.rbegin(), syndromes.rend());
     bool noError = true;
     for (int s : syndromeCoefficients) noError = noError && s == 0;
     if (noError) return 0;
 
-    GenericGFPoly syndrome(field, syndromeCoefficients);
-    std::unique_ptr<GenericGFPoly> monomial(field->buildMonomial(k, 1));
-    std::unique_ptr<std::vector<GenericGFPoly*>> sigmaOmega(runEuclideanAlgorithm(monomial.get(), &syndrome, k));
-    std::unique_ptr<GenericGFPoly> sigma((*sigmaOmega)[0]);
-    std::unique_ptr<GenericGFPoly> omega((*sigmaOmega)[1]);
-    // The Euclidean loop stops below k / 2 rounded down, so for odd k it can
-    // return a locator of degree (k + 1) / 2: one error more than k check
-    // words can correct, and the "correction" would land on some other
-    // codeword.
-    if (sigma->getDegree() > k / 2) throw ReedSolomonException("Too many errors for the check codewords");
-    if (sigma->getDegree() > maxErrors) throw ReedSolomonException("More errors than the caller takes");
+    std::unique_ptr<GenericGFPoly> sigma, omega;
+    if (memo) {
+        locatorByRecurrence(field, f, syndromes, k, maxErrors, sigma, omega);
+    } else {
+        GenericGFPoly syndrome(field, syndromeCoefficients);
+        std::unique_ptr<GenericGFPoly> monomial(field->buildMonomial(k, 1));
+        std::unique_ptr<std::vector<GenericGFPoly*>> sigmaOmega(
+            runEuclideanAlgorithm(monomial.get(), &syndrome, k));
+        sigma.reset((*sigmaOmega)[0]);
+        omega.reset((*sigmaOmega)[1]);
+        // The Euclidean loop stops below k / 2 rounded down, so for odd k it
+        // can return a locator of degree (k + 1) / 2: one error more than k
+        // check words can correct, and the "correction" would land on some
+        // other codeword.
+        if (sigma->getDegree() > k / 2) throw ReedSolomonException("Too many errors for the check codewords");
+        if (sigma->getDegree() > maxErrors) throw ReedSolomonException("More errors than the caller takes");
+    }
     // Positions are all checked before the block is touched, so a failure
     // leaves it as it was.
     std::vector<int> fromEnd;

@@ -8,6 +8,7 @@ namespace ReedSolomon {
 
 class GenericGF;
 class GenericGFPoly;
+class SyndromeMemo;
 
 // Corrects errors (no erasures) in a block whose check words come from the
 // generator polynomial with roots alpha^1 .. alpha^k, as ISO/IEC 24778 has it.
@@ -33,6 +34,14 @@ public:
     // as soon as its error locator shows it, before the root search, the
     // dearest step of a failure.
     int decode(std::vector<int>& block, int k, int maxErrors);
+    // The same corrections and the same outcome, for a caller that reads one
+    // symbol again and again and only tells success from failure: the
+    // syndromes come through `memo` (borrowed; Syndromes.h) and the error
+    // locator from the Berlekamp-Massey iteration (BerlekampMassey.h), half
+    // the work of the Euclidean algorithm where the block does not correct,
+    // so a failure's text may differ from the other overloads'. A null
+    // `memo` is the overload above.
+    int decode(std::vector<int>& block, int k, int maxErrors, SyndromeMemo* memo);
 
     // a and b are borrowed. Returns a new vector holding the new error locator
     // and then the new error evaluator; the caller deletes all three.

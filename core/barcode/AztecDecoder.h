@@ -61,6 +61,11 @@ public:
     // beyond them).
     static Common::BitCyclicArray* correctAztecData(Common::BitCyclicArray* bits, BarCode* record,
                                                     int& corrected, int& lastCodewordBits, int maxCorrections);
+    // The same, the Reed-Solomon syndromes taken through `memo` (borrowed;
+    // null computes them).
+    static Common::BitCyclicArray* correctAztecData(Common::BitCyclicArray* bits, BarCode* record,
+                                                    int& corrected, int& lastCodewordBits, int maxCorrections,
+                                                    Aztec::ReedSolomon::SyndromeMemo* memo);
     static std::vector<int> bits2Ints(Common::BitCyclicArray* bits, int start, int n, int w);
     static int ints2Bits(std::vector<int>& values, int n, int w, Common::BitCyclicArray*& bits);
     static int extractInt(Common::BitCyclicArray* bits, int& position, int w);

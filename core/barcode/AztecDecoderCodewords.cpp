@@ -36,6 +36,12 @@ Common::BitCyclicArray* AztecDecoder::correctAztecData(Common::BitCyclicArray* b
 
 Common::BitCyclicArray* AztecDecoder::correctAztecData(Common::BitCyclicArray* bits, BarCode* record,
                                                        int& corrected, int& lastCodewordBits, int maxCorrections) {
+    return correctAztecData(bits, record, corrected, lastCodewordBits, maxCorrections, nullptr);
+}
+
+Common::BitCyclicArray* AztecDecoder::correctAztecData(Common::BitCyclicArray* bits, BarCode* record,
+                                                       int& corrected, int& lastCodewordBits, int maxCorrections,
+                                                       Aztec::ReedSolomon::SyndromeMemo* memo) {
     if (!bits || !record || bits->length() <= 0) return nullptr;
     const int C_w = record->C_w();
     const int D = record->dataCodewords;
@@ -48,7 +54,7 @@ Common::BitCyclicArray* AztecDecoder::correctAztecData(Common::BitCyclicArray* b
     if (static_cast<int>(words.size()) < D) return nullptr;
 
     Aztec::ReedSolomon::ReedSolomonDecoder decoder(fieldFor(B));
-    const int count = decoder.decode(words, C_w - D, maxCorrections);
+    const int count = decoder.decode(words, C_w - D, maxCorrections, memo);
 
     // A codeword whose first B - 1 bits are equal carries a stuffed
     // complement as its last bit; all zeros or all ones is no codeword.

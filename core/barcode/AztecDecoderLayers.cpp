@@ -129,7 +129,8 @@ std::vector<unsigned char>* AztecDecoder::readModules(BarCode* record, std::vect
     try {
         int lastCodewordBits = 0;
         std::unique_ptr<Common::BitCyclicArray> data(
-            correctAztecData(sequence.get(), record, bugCounter, lastCodewordBits, maxCorrections));
+            correctAztecData(sequence.get(), record, bugCounter, lastCodewordBits, maxCorrections,
+                             failed ? &failed->syndromes() : nullptr));
         // the padding lies within the last codeword and never fills it
         if (data && data->length() >= 1)
             bytes.reset(translateFromBinaryStream(data.get(), lastCodewordBits - 1, wellFormed));

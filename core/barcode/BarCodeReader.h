@@ -23,6 +23,7 @@
 #include "core/barcode/LevelImage.h"
 #include "core/common/BitCyclicArray.h"
 #include "core/image/GrayBuf.h"
+#include "core/math/Basic.h"
 #include "core/math/PointF.h"
 #include "core/math/PointI.h"
 #include "core/math/Transformation.h"
@@ -106,6 +107,7 @@ public:
     // sample `gray` through `transform` and `sampleOffset` as last set.
     void setTransform(Math::PointF m1, Math::PointF m2, Math::PointF m3, Math::PointF m4,
                       Math::PointF i1, Math::PointF i2, Math::PointF i3, Math::PointF i4);
+    // inline: the grid and curve searches sample millions of points per symbol
     unsigned int getPixel(double x, double y);
     unsigned int getModule(double x, double y);
     unsigned int getModuleCompact(double x, double y);
@@ -223,6 +225,15 @@ public:
     void _sampleThrough(const Math::Transformation& mapping, double offset);
     bool _isModuleDark(ModuleGrid* grid, int x, int y) const;
 };
+
+inline unsigned int BarCodeReader::getPixel(double x, double y) {
+    samplePoint.set(x, y);
+    transform.transform(&samplePoint, &sampleImagePoint);
+    // a point the mapping throws to infinity (or beyond int) lies outside the frame
+    const double ix = sampleImagePoint.x + sampleOffset, iy = sampleImagePoint.y + sampleOffset;
+    if (!gray || !Math::Basic::fitsInt(ix) || !Math::Basic::fitsInt(iy)) return Image::GrayBuf::outside;
+    return gray->get(static_cast<int>(ix), static_cast<int>(iy));
+}
 
 }  // namespace Barcode
 }  // namespace AztecCore

@@ -50,15 +50,6 @@ void BarCodeReader::setTransform(PointF m1, PointF m2, PointF m3, PointF m4, Poi
     transform = Math::LinearAlgebra::calc4PointsTransformation(m1, m2, m3, m4, i1, i2, i3, i4);
 }
 
-unsigned int BarCodeReader::getPixel(double x, double y) {
-    samplePoint.set(x, y);
-    transform.transform(&samplePoint, &sampleImagePoint);
-    // a point the mapping throws to infinity (or beyond int) lies outside the frame
-    const double ix = sampleImagePoint.x + sampleOffset, iy = sampleImagePoint.y + sampleOffset;
-    if (!gray || !Basic::fitsInt(ix) || !Basic::fitsInt(iy)) return Image::GrayBuf::outside;
-    return gray->get(static_cast<int>(ix), static_cast<int>(iy));
-}
-
 unsigned int BarCodeReader::getModule(double x, double y) {
     return fivePointMean([this](double u, double v) { return getPixel(u, v); }, x, y, 0.25);
 }

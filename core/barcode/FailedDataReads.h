@@ -12,6 +12,7 @@
 
 #include "core/barcode/BarCode.h"
 #include "core/common/BitCyclicArray.h"
+#include "reedsolomon/Syndromes.h"
 
 namespace AztecCore {
 namespace Barcode {
@@ -49,9 +50,14 @@ public:
     // along each axis has failed in this frame.
     bool failedAround(const Math::PointF& centre, double distance) const;
 
+    // The frame's blocks and their syndromes: another sampling of a symbol
+    // whose correction failed differs from it in a few codewords.
+    Aztec::ReedSolomon::SyndromeMemo& syndromes() { return memo; }
+
 private:
     std::vector<Key> keys;
     std::vector<BarCode> reads;
+    Aztec::ReedSolomon::SyndromeMemo memo;
 };
 
 }  // namespace Barcode
