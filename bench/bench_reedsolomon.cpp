@@ -10,6 +10,7 @@
 
 #include "reedsolomon/GenericGF.h"
 #include "reedsolomon/ReedSolomonDecoder.h"
+#include "reedsolomon/Syndromes.h"
 #include "tests/reedsolomon/ReedSolomonTestEncoder.h"
 
 namespace {
@@ -48,17 +49,32 @@ void BM_decode(benchmark::State& state, GenericGF* field, int primitive, int n, 
 
 // A block of random words, as sampled from a symbol whose data is garbage:
 // every decode runs the whole algorithm and fails.
-void BM_decodeGarbage(benchmark::State& state, GenericGF* field, int n, int k) {
+// With `differing` > 0, through a memory of the frame's blocks that holds the
+// same block with that many words changed, as the repeated readings of one
+// symbol in a frame decode it.
+void BM_decodeGarbage(benchmark::State& state, GenericGF* field, int n, int k, int differing = 0) {
     std::mt19937 rng(static_cast<unsigned>(n * 31 + k));
     std::uniform_int_distribution<int> word(0, field->getSize() - 1);
     std::vector<int> received(static_cast<std::size_t>(n));
     for (int& w : received) w = word(rng);
+    std::vector<int> earlier(received);
+    for (int i = 0; i < differing; ++i) earlier[static_cast<std::size_t>(i * (n / differing))] ^= 1;
     ReedSolomonDecoder decoder(field);
     std::vector<int> block;
     for (auto _ : state) {
         block = received;
+        Aztec::ReedSolomon::SyndromeMemo memo;
         try {
-            benchmark::DoNotOptimize(decoder.decode(block, k));
+            if (differing > 0) {
+                state.PauseTiming();
+                std::vector<int> first(earlier);
+                try {
+                    decoder.decode(first, k, k / 2, &memo);
+                } catch (const std::exception&) {
+                }
+                state.ResumeTiming();
+            }
+            benchmark::DoNotOptimize(differing > 0 ? decoder.decode(block, k, k / 2, &memo) : decoder.decode(block, k));
             state.SkipWithError("a random block decoded");
             return;
         } catch (const std::exception&) {
@@ -72,6 +88,9 @@ void BM_decodeGarbage(benchmark::State& state, GenericGF* field, int n, int k) {
 BENCHMARK_CAPTURE(BM_decodeGarbage, gf4096_n1664_k1656, &GenericGF::AztecData12, 1664, 1656)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_decodeGarbage, gf4096_n1664_k1655, &GenericGF::AztecData12, 1664, 1655)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_decodeGarbage, gf4096_n1664_k1656_repeated_20_differ, &GenericGF::AztecData12, 1664, 1656, 20)
+
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_decodeGarbage, gf1024_n600_k300, &GenericGF::AztecData10, 600, 300)
     ->Unit(benchmark::kMicrosecond);

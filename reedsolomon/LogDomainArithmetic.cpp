@@ -21,7 +21,7 @@ LogDomainArithmetic::LogDomainArithmetic(const GenericGF& field)
     : expTable(field.expTableData()),
       logTable(field.logTableData()),
       order(field.getSize() - 1),
-      products(static_cast<std::size_t>(4 * order + 1), 0),
+      products(static_cast<std::size_t>(3 * order), 0),
       zeroLog(2 * order) {
     for (int i = 0; i < 2 * order; ++i) products[static_cast<std::size_t>(i)] = expTable[i % order];
 }

@@ -3,7 +3,6 @@
 // largest blocks). Callers keep every operand inside the field.
 #pragma once
 
-#include <cstddef>
 #include <vector>
 
 #include "reedsolomon/GenericGF.h"
@@ -25,11 +24,6 @@ public:
     // i mod groupOrder() for 0 <= i < 2 * groupOrder()
     int reduce(int i) const { return i >= order ? i - order : i; }
     int multiply(int a, int b) const { return a == 0 || b == 0 ? 0 : expTable[reduce(logTable[a] + logTable[b])]; }
-    // Logs that stand for every element, 0 included: logOfZero() for 0
-    int logOfZero() const { return zeroLog; }
-    int logOrZero(int v) const { return v == 0 ? zeroLog : logTable[v]; }
-    // the product of the elements whose logs (as logOrZero gives them) are a and b
-    int productOfLogs(int a, int b) const { return products[static_cast<std::size_t>(a + b)]; }
 
     // c * p for a coefficient list p (highest degree first)
     std::vector<int> scaled(const std::vector<int>& p, int c) const;
@@ -45,10 +39,9 @@ private:
     const int* expTable;
     const int* logTable;
     int order;
-    // alpha^(i mod order) for i < 2 order, then zeros up to 4 order: the
-    // product of two elements is products[log a + log b], with zeroLog
-    // standing for the log of 0, and needs neither a test for 0 nor a
-    // reduction
+    // alpha^(i mod order) for i < 2 order, then order zeros: the product of
+    // two elements is products[log a + log b], with zeroLog standing for the
+    // log of 0, and needs neither a test for 0 nor a reduction
     std::vector<int> products;
     int zeroLog;
 };

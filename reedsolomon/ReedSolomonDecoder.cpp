@@ -6,7 +6,6 @@
 #include <memory>
 #include <utility>
 
-#include "reedsolomon/BerlekampMassey.h"
 #include "reedsolomon/GenericGF.h"
 #include "reedsolomon/GenericGFPoly.h"
 #include "reedsolomon/LogDomainArithmetic.h"
@@ -27,17 +26,18 @@ void checkPoly(const GenericGFPoly* p, const GenericGF* field) {
     if (p->getField() != field) throw IllegalArgumentException(kFieldMismatch);
 }
 
-enum class RootSearch { InBlock, OutsideBlock, TooFew };
+enum class RootSearch { InBlock, OutsideBlock, TooFew, NotAllInBlock };
 
 // Roots of the error locator sigma (coefficients highest degree first) as
 // positions p counted from the end of the block: sigma(alpha^-p) = 0, so the
 // locator is alpha^p. The block's own positions 0 .. n - 1 come first, and
 // only where they hold fewer roots than sigma's degree e does the search go
 // on over the others, and only as long as it can still tell whether all e
-// roots exist (a root outside the block) or not. Chien's recurrence: the
-// log of term d at p + 1 is its log at p minus d.
+// roots exist (a root outside the block) or not; with `blockOnly`, not at
+// all (NotAllInBlock where they hold fewer). Chien's recurrence: the log of
+// term d at p + 1 is its log at p minus d.
 RootSearch findRootPositions(const LogDomainArithmetic& f, const std::vector<int>& sigma, int n,
-                             std::vector<int>& positions) {
+                             std::vector<int>& positions, bool blockOnly) {
     const int e = static_cast<int>(sigma.size()) - 1;
     const int order = f.groupOrder();
     std::vector<int> termLogs, termSteps;
@@ -52,7 +52,7 @@ RootSearch findRootPositions(const LogDomainArithmetic& f, const std::vector<int
     const std::size_t terms = termLogs.size();
     int found = 0;
     for (int p = 0; p < order; ++p) {
-        if (found == e || (p >= n && order - p < e - found)) break;
+        if (found == e || (p >= n && (blockOnly || order - p < e - found))) break;
         int value = 0;
         for (std::size_t t = 0; t < terms; ++t) {
             value ^= f.exp(termLogs[t]);
@@ -63,33 +63,8 @@ RootSearch findRootPositions(const LogDomainArithmetic& f, const std::vector<int
         ++found;
         if (p < n) positions.push_back(p);
     }
-    if (found != e) return RootSearch::TooFew;
+    if (found != e) return blockOnly ? RootSearch::NotAllInBlock : RootSearch::TooFew;
     return static_cast<int>(positions.size()) == e ? RootSearch::InBlock : RootSearch::OutsideBlock;
-}
-
-// sigma and omega from the shortest recurrence of the syndromes, as the
-// Euclidean algorithm gives them for a block within correction: sigma(0) = 1
-// and omega = sigma S mod x^k, of degree below sigma's. A block beyond
-// correction fails at the same checks or at the ones after them.
-void locatorByRecurrence(GenericGF* field, const LogDomainArithmetic& f, const std::vector<int>& syndromes,
-                         int k, int maxErrors, std::unique_ptr<GenericGFPoly>& sigma,
-                         std::unique_ptr<GenericGFPoly>& omega) {
-    const Recurrence r = shortestRecurrence(f, syndromes, std::min(k / 2, maxErrors));
-    if (r.length > k / 2) throw ReedSolomonException("Too many errors for the check codewords");
-    if (r.length > maxErrors) throw ReedSolomonException("More errors than the caller takes");
-    const std::vector<int>& c = r.coefficients;
-    const int e = r.length;
-    if (e == 0 || static_cast<int>(c.size()) - 1 != e)
-        throw ReedSolomonException("Error locator degree does not match number of roots");
-    std::vector<int> omegaCoefficients(static_cast<std::size_t>(e), 0);  // highest degree first
-    for (int i = 0; i < e; ++i) {
-        int v = 0;
-        for (int j = 0; j <= i; ++j)
-            v ^= f.multiply(c[static_cast<std::size_t>(j)], syndromes[static_cast<std::size_t>(i - j)]);
-        omegaCoefficients[static_cast<std::size_t>(e - 1 - i)] = v;
-    }
-    sigma = std::make_unique<GenericGFPoly>(field, std::vector<int>(c.rbegin(), c.rend()));
-    omega = std::make_unique<GenericGFPoly>(field, omegaCoefficients);
 }
 
 }  // namespace
@@ -126,29 +101,24 @@ int ReedSolomonDecoder::decode(std::vector<int>& block, int k, int maxErrors, Sy
     for (int s : syndromeCoefficients) noError = noError && s == 0;
     if (noError) return 0;
 
-    std::unique_ptr<GenericGFPoly> sigma, omega;
-    if (memo) {
-        locatorByRecurrence(field, f, syndromes, k, maxErrors, sigma, omega);
-    } else {
-        GenericGFPoly syndrome(field, syndromeCoefficients);
-        std::unique_ptr<GenericGFPoly> monomial(field->buildMonomial(k, 1));
-        std::unique_ptr<std::vector<GenericGFPoly*>> sigmaOmega(
-            runEuclideanAlgorithm(monomial.get(), &syndrome, k));
-        sigma.reset((*sigmaOmega)[0]);
-        omega.reset((*sigmaOmega)[1]);
-        // The Euclidean loop stops below k / 2 rounded down, so for odd k it
-        // can return a locator of degree (k + 1) / 2: one error more than k
-        // check words can correct, and the "correction" would land on some
-        // other codeword.
-        if (sigma->getDegree() > k / 2) throw ReedSolomonException("Too many errors for the check codewords");
-        if (sigma->getDegree() > maxErrors) throw ReedSolomonException("More errors than the caller takes");
-    }
+    GenericGFPoly syndrome(field, syndromeCoefficients);
+    std::unique_ptr<GenericGFPoly> monomial(field->buildMonomial(k, 1));
+    std::unique_ptr<std::vector<GenericGFPoly*>> sigmaOmega(runEuclideanAlgorithm(monomial.get(), &syndrome, k));
+    std::unique_ptr<GenericGFPoly> sigma((*sigmaOmega)[0]);
+    std::unique_ptr<GenericGFPoly> omega((*sigmaOmega)[1]);
+    // The Euclidean loop stops below k / 2 rounded down, so for odd k it can
+    // return a locator of degree (k + 1) / 2: one error more than k check
+    // words can correct, and the "correction" would land on some other
+    // codeword.
+    if (sigma->getDegree() > k / 2) throw ReedSolomonException("Too many errors for the check codewords");
+    if (sigma->getDegree() > maxErrors) throw ReedSolomonException("More errors than the caller takes");
     // Positions are all checked before the block is touched, so a failure
     // leaves it as it was.
     std::vector<int> fromEnd;
-    switch (findRootPositions(f, sigma->getCoefficients(), n, fromEnd)) {
+    switch (findRootPositions(f, sigma->getCoefficients(), n, fromEnd, memo != nullptr)) {
         case RootSearch::TooFew: throw ReedSolomonException("Error locator degree does not match number of roots");
         case RootSearch::OutsideBlock: throw ReedSolomonException("Bad error location");
+        case RootSearch::NotAllInBlock: throw ReedSolomonException("Error locator roots not all within the block");
         case RootSearch::InBlock: break;
     }
     std::vector<int> locators(fromEnd.size());

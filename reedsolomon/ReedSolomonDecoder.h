@@ -34,13 +34,16 @@ public:
     // as soon as its error locator shows it, before the root search, the
     // dearest step of a failure.
     int decode(std::vector<int>& block, int k, int maxErrors);
-    // The same corrections and the same outcome, for a caller that reads one
-    // symbol again and again and only tells success from failure: the
-    // syndromes come through `memo` (borrowed; Syndromes.h) and the error
-    // locator from the Berlekamp-Massey iteration (BerlekampMassey.h), half
-    // the work of the Euclidean algorithm where the block does not correct,
-    // so a failure's text may differ from the other overloads'. A null
-    // `memo` is the overload above.
+    // The same corrections and outcome for a caller that reads one symbol
+    // again and again and tells only success from failure. The syndromes
+    // come through `memo` (borrowed; null is the overload above): a reading
+    // a few words off an earlier one pays k products per differing word
+    // instead of k per word (Syndromes.h). Where the locator's roots are not
+    // all among the block's positions, the root search stops there and
+    // raises ReedSolomonException("Error locator roots not all within the
+    // block") instead of searching the rest of the field to tell the two
+    // texts above apart: on a block of garbage, that search is the dearer
+    // half of a failure.
     int decode(std::vector<int>& block, int k, int maxErrors, SyndromeMemo* memo);
 
     // a and b are borrowed. Returns a new vector holding the new error locator

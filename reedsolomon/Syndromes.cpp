@@ -39,6 +39,8 @@ void addDifference(const LogDomainArithmetic& f, const std::vector<int>& block, 
                    std::vector<int>& syndromes) {
     const int n = static_cast<int>(block.size());
     std::vector<int> exponents, steps;
+    exponents.reserve(block.size());
+    steps.reserve(block.size());
     for (int j = 0; j < n; ++j) {
         const std::size_t at = static_cast<std::size_t>(j);
         const int c = base ? block[at] ^ (*base)[at] : block[at];
