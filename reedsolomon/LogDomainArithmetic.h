@@ -39,11 +39,14 @@ private:
     const int* expTable;
     const int* logTable;
     int order;
-    // alpha^(i mod order) for i < 2 order, then order zeros: the product of
-    // two elements is products[log a + log b], with zeroLog standing for the
-    // log of 0, and needs neither a test for 0 nor a reduction
+    // alpha^(i mod order) for i < 2 order, then zeros up to 4 order: the
+    // product of two elements is products[log a + log b], with zeroLog
+    // standing for the log of 0 (for either or both), and needs neither a
+    // test for 0 nor a reduction
     std::vector<int> products;
     int zeroLog;
+    // log v for every element, zeroLog for 0
+    std::vector<int> logs;
 };
 
 }  // namespace ReedSolomon

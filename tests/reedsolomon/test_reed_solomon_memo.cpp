@@ -1,7 +1,7 @@
 // The decode of repeated readings (syndromes through a memory of earlier
-// blocks, the locator by Berlekamp-Massey) against the plain decode: the same
-// corrections and the same outcome on every block, however the memory was
-// filled. Reproduce a failure with VORLIX_SEED=<seed>.
+// blocks, a root search over the block's positions alone) against the plain
+// decode: the same corrections and the same outcome on every block, however
+// the memory was filled. Reproduce a failure with VORLIX_SEED=<seed>.
 #include <gtest/gtest.h>
 
 #include <algorithm>
