@@ -14,7 +14,6 @@ namespace Barcode {
 namespace {
 
 using Word = LevelImage::Word;
-constexpr int wordBits = LevelImage::wordBits;
 
 // Bits i set where in[i] >= low, >= middle and >= high, for the n <= 64
 // bytes from in; a threshold above 255 is never reached.
