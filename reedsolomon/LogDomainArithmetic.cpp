@@ -64,7 +64,7 @@ std::vector<int> LogDomainArithmetic::multiplyAdd(const std::vector<int>& p, con
         return out;
     }
     std::vector<int> longLogs(longOne.size());
-    for (std::size_t j = 0; j < longOne.size(); ++j) longLogs[j] = longOne[j] == 0 ? zeroLog : logTable[longOne[j]];
+    for (std::size_t j = 0; j < longOne.size(); ++j) longLogs[j] = logs[static_cast<std::size_t>(longOne[j])];
     const int* product = products.data();
     for (std::size_t i = 0; i < shortOne.size(); ++i) {
         if (shortOne[i] == 0) continue;
@@ -101,7 +101,7 @@ std::vector<int> LogDomainArithmetic::divide(std::vector<int>& dividend, const s
         return quotient;
     }
     std::vector<int> divisorLogs(divisor.size());
-    for (std::size_t j = 0; j < divisor.size(); ++j) divisorLogs[j] = divisor[j] == 0 ? zeroLog : logTable[divisor[j]];
+    for (std::size_t j = 0; j < divisor.size(); ++j) divisorLogs[j] = logs[static_cast<std::size_t>(divisor[j])];
     // dividing by the leading coefficient is adding order - its log
     const int inverseLeadingLog = order - divisorLogs[0];
     const int* product = products.data();

@@ -16,6 +16,7 @@
 #include "reedsolomon/ReedSolomonExceptions.h"
 #include "reedsolomon/Syndromes.h"
 #include "tests/reedsolomon/ReedSolomonTestEncoder.h"
+#include "tests/reedsolomon/TestSeed.h"
 
 using Aztec::ReedSolomon::GenericGF;
 using Aztec::ReedSolomon::ReedSolomonDecoder;
@@ -25,10 +26,7 @@ using Block = std::vector<int>;
 
 namespace {
 
-unsigned baseSeed() {
-    if (const char* s = std::getenv("VORLIX_SEED")) return static_cast<unsigned>(std::strtoul(s, nullptr, 10));
-    return std::random_device{}();
-}
+using vorlix_test::baseSeed;
 
 struct Outcome {
     bool failed;

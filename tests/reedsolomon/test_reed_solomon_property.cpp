@@ -13,6 +13,7 @@
 #include "reedsolomon/ReedSolomonDecoder.h"
 #include "reedsolomon/ReedSolomonExceptions.h"
 #include "tests/reedsolomon/ReedSolomonTestEncoder.h"
+#include "tests/reedsolomon/TestSeed.h"
 
 using Aztec::ReedSolomon::GenericGF;
 using Aztec::ReedSolomon::ReedSolomonDecoder;
@@ -21,10 +22,7 @@ using Block = std::vector<int>;
 
 namespace {
 
-unsigned baseSeed() {
-    if (const char* s = std::getenv("VORLIX_SEED")) return static_cast<unsigned>(std::strtoul(s, nullptr, 10));
-    return std::random_device{}();
-}
+using vorlix_test::baseSeed;
 
 struct FieldCase {
     const char* name;
