@@ -1,6 +1,7 @@
 // Colour camera frames and whole photographs: gray conversion, candidate
 // search over the whole image and enlarged re-reads of symbol crops.
 #include <iostream>
+#include <memory>
 #include <new>
 #include <stdexcept>
 #include <vector>
@@ -53,10 +54,11 @@ int ImageProcessor::readAztecPhoto(Image::RGBBuf* image, std::string& status) {
         bool found = false;
         std::unique_ptr<Image::GrayBuf> crop;
         {
-            // this position's engine; released before any scale search so that
-            // its copies of the photograph are gone while crops are enlarged
+            // this position's engine, reading the photograph's gray in place
+            // (nothing changes it while the engine lives); released before any
+            // scale search so that its buffers are gone while crops are enlarged
             BarCodeReader positionEngine;
-            positionEngine.setGray(workGray.get());
+            positionEngine.borrowGray(workGray.get());
             CandidateList candidates(positionEngine.findBarcodeSimple());
             BarCode* record = candidates.first();
             found = positionEngine.readBullsEye(record, p);
@@ -110,7 +112,7 @@ void ImageProcessor::_scaleSearch(Image::GrayBuf* crop, std::string& note, int& 
         if (Math::Basic::truncToInt(fw) > maxSide || Math::Basic::truncToInt(fh) > maxSide) continue;
         (module * scale <= kLargestReadModule ? inBand : beyond).push_back(scale);
     }
-    Image::GrayBuf enlargement;
+    auto enlargement = std::make_unique<Image::GrayBuf>();
     const auto tryScale = [&](float scale) {
         const int w = Math::Basic::truncToInt(static_cast<float>(crop->getWidth()) * scale);
         const int h = Math::Basic::truncToInt(static_cast<float>(crop->getHeight()) * scale);
@@ -121,10 +123,14 @@ void ImageProcessor::_scaleSearch(Image::GrayBuf* crop, std::string& note, int& 
         }
         pixelBudget -= pixels;
         try {
-            enlargement.setSize(w, h);
-            enlargement.resampleBinaryImage(crop);
+            // a larger enlargement gets new storage: growing the old would hold
+            // both at once, and the resampling writes every pixel anyway
+            if (static_cast<size_t>(pixels) > enlargement->channel->storageSize())
+                enlargement = std::make_unique<Image::GrayBuf>();
+            enlargement->setSize(w, h);
+            enlargement->resampleBinaryImage(crop);
             bool found = false;
-            std::unique_ptr<std::vector<unsigned char>> bytes(readAztecSymbol(&enlargement, found));
+            std::unique_ptr<std::vector<unsigned char>> bytes(readAztecSymbol(enlargement.get(), found));
             if (bytes) {
                 std::vector<unsigned char> read(*bytes);
                 std::string text = " - indirectly " + std::to_string(scale);
@@ -149,8 +155,9 @@ void ImageProcessor::_scaleSearch(Image::GrayBuf* crop, std::string& note, int& 
 std::vector<unsigned char>* ImageProcessor::readAztecSymbol(Image::GrayBuf* image, bool& found) {
     found = false;
     if (image == nullptr || !image->isValid()) return nullptr;
+    // the image is read in place: the engine lives only in this call
     BarCodeReader symbolEngine;
-    symbolEngine.setGray(image);
+    symbolEngine.borrowGray(image);
     CandidateList candidates(symbolEngine.findBarcodeSimple());
     BarCode* record = candidates.first();
     found = symbolEngine.readBullsEye(

@@ -52,7 +52,12 @@ void Channel32::setSize(int width, int height) {
             throw std::invalid_argument("Channel32: " + std::to_string(width) + " x " + std::to_string(height) +
                                         " pixels, more than the " + std::to_string(INT_MAX) +
                                         " an image may hold");
-        if (cells->size() < static_cast<size_t>(needed)) cells->resize(static_cast<size_t>(needed), 0);
+        if (cells->size() < static_cast<size_t>(needed)) {
+            // exactly what is asked: a vector's own growth may double it, and a
+            // plane that grows step by step (enlargements) would keep twice its size
+            cells->reserve(static_cast<size_t>(needed));
+            cells->resize(static_cast<size_t>(needed), 0);
+        }
         refreshView();
     }
     stride = width;

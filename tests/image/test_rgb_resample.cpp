@@ -138,32 +138,53 @@ TEST(GrayBufResample, BadArgumentsAreRefused) {
     EXPECT_FALSE(empty.isValid());
 }
 
-// The whole-image resampler must give what the row and column steps give.
+// The whole-image resampler must give what the row and column steps give,
+// whether it keeps its row pass as edges (blocks of modules: few edges a
+// row) or as pixels (pixel noise shrunk: more edges than a quarter of its
+// pixels).
 TEST(GrayBufResample, WholeImageEqualsRowThenColumnSteps) {
+    enum class Source { Mixed, Modules, Noise };
     std::mt19937 rng(777);
-    for (int trial = 0; trial < 10; ++trial) {
-        const uint32_t seed = rng();
-        std::mt19937 r(seed);
-        const int w = 1 + static_cast<int>(r() % 90);
-        const int h = 1 + static_cast<int>(r() % 90);
-        std::vector<unsigned char> px(static_cast<size_t>(w) * h);
-        for (auto& p : px) p = static_cast<unsigned char>(r() % 4 == 0 ? r() % 256 : (r() % 2) * 255);
-        GrayBuf src(px, w, h);
-        const int W = 1 + static_cast<int>(r() % 200);
-        const int H = 1 + static_cast<int>(r() % 200);
-        GrayBuf whole;
-        whole.setSize(W, H);
-        whole.resampleBinaryImage(&src);
+    for (const Source kind : {Source::Mixed, Source::Modules, Source::Noise}) {
+        for (int trial = 0; trial < 10; ++trial) {
+            const uint32_t seed = rng();
+            std::mt19937 r(seed);
+            const int w = 1 + static_cast<int>(r() % 90);
+            const int h = 1 + static_cast<int>(r() % 90);
+            const int module = 3 + static_cast<int>(r() % 6);
+            std::vector<unsigned char> px(static_cast<size_t>(w) * h);
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    unsigned char& p = px[static_cast<size_t>(y) * w + x];
+                    if (kind == Source::Modules) {
+                        const uint32_t cell = static_cast<uint32_t>((x / module) * 7919 + (y / module) * 104729) ^ seed;
+                        p = static_cast<unsigned char>((cell >> 3) % 2 * 255);
+                        if (x % module == 0 && r() % 3 == 0) p = static_cast<unsigned char>(r() % 256);
+                    } else {
+                        p = static_cast<unsigned char>(kind == Source::Noise || r() % 4 == 0 ? r() % 256
+                                                                                          : (r() % 2) * 255);
+                    }
+                }
+            GrayBuf src(px, w, h);
+            const int W = kind == Source::Modules ? w * (1 + static_cast<int>(r() % 4)) + static_cast<int>(r() % 5)
+                          : kind == Source::Noise ? 1 + static_cast<int>(r() % (w / 2 + 1))
+                                                  : 1 + static_cast<int>(r() % 200);
+            const int H = 1 + static_cast<int>(r() % 200);
+            GrayBuf whole;
+            whole.setSize(W, H);
+            whole.resampleBinaryImage(&src);
 
-        GrayBuf steps, rows, out;
-        rows.setSize(W, h);
-        out.setSize(W, H);
-        steps.initResample(w);
-        for (int y = 0; y < h; ++y) steps.resampleRow(&src, &rows, y);
-        steps.initResample(h);
-        for (int x = 0; x < W; ++x) steps.resampleCol(&rows, &out, x);
-        for (int y = 0; y < H; ++y)
-            for (int x = 0; x < W; ++x)
-                ASSERT_EQ(whole.get(x, y), out.get(x, y)) << "SEED=" << seed << " at " << x << "," << y;
+            GrayBuf steps, rows, out;
+            rows.setSize(W, h);
+            out.setSize(W, H);
+            steps.initResample(w);
+            for (int y = 0; y < h; ++y) steps.resampleRow(&src, &rows, y);
+            steps.initResample(h);
+            for (int x = 0; x < W; ++x) steps.resampleCol(&rows, &out, x);
+            for (int y = 0; y < H; ++y)
+                for (int x = 0; x < W; ++x)
+                    ASSERT_EQ(whole.get(x, y), out.get(x, y))
+                        << "SEED=" << seed << " kind " << static_cast<int>(kind) << " at " << x << "," << y;
+        }
     }
 }

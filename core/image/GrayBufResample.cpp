@@ -1,0 +1,283 @@
+// The edge-moving resampler of GrayBuf: every edge of a line moves to the
+// same relative place in a line of another length, with its full step.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <stdexcept>
+
+#include "core/image/GrayBuf.h"
+
+namespace AztecCore {
+namespace Image {
+namespace {
+
+// The row pass of an enlargement as edges: row y's run from start[y] to
+// start[y + 1] of the pixels its steps land before, after its first value.
+struct RowEdges {
+    std::vector<uint16_t> at;
+    std::vector<int16_t> step;
+    std::vector<size_t> start;
+    std::vector<unsigned char> first;
+};
+
+// Releases the resampler's scratch vectors on every exit path.
+struct ScratchRelease {
+    std::unique_ptr<std::vector<int>>& d;
+    std::unique_ptr<std::vector<float>>& p;
+    std::unique_ptr<std::vector<int>>& s;
+    ~ScratchRelease() {
+        d.reset();
+        p.reset();
+        s.reset();
+    }
+};
+
+// First pixel i of a line of `out` pixels with position <= i / out, the
+// comparison made in single precision as the edge positions are; `out` when
+// there is none.
+int firstPixelAt(float position, int out) {
+    const double guess = static_cast<double>(position) * out;
+    int i = guess <= 0 ? 0 : (guess >= out ? out : static_cast<int>(guess));
+    while (i > 0 && position <= static_cast<float>(i - 1) / static_cast<float>(out)) --i;
+    while (i < out && !(position <= static_cast<float>(i) / static_cast<float>(out))) ++i;
+    return i;
+}
+
+// Walks one destination line of `out` pixels: before pixel i the steps of
+// the edges placed at or before i / out are added, then the value's low 8
+// bits are written.
+template <typename Put>
+void writeLine(const std::vector<float>& position, const std::vector<int>& step, int edges,
+               int first, int out, Put put) {
+    int value = first;
+    int next = 0;
+    int at = edges > 0 ? firstPixelAt(position[0], out) : out;
+    for (int i = 0; i < out; ++i) {
+        while (i >= at) {
+            value += step[static_cast<size_t>(next++)];
+            at = next < edges ? firstPixelAt(position[static_cast<size_t>(next)], out) : out;
+        }
+        put(i, static_cast<unsigned int>(value));
+    }
+}
+
+}  // namespace
+
+void GrayBuf::initResample(int n) {
+    if (n < 0) throw std::invalid_argument("GrayBuf::initResample: negative length");
+    const size_t len = static_cast<size_t>(n);
+    auto d = std::make_unique<std::vector<int>>(len, 0);
+    auto p = std::make_unique<std::vector<float>>(len, 0.0f);
+    auto s = std::make_unique<std::vector<int>>(len, 0);
+    differences = std::move(d);
+    edgePositions = std::move(p);
+    edgeSteps = std::move(s);
+    resampleLength = n;
+}
+
+// Groups runs of rising and of falling differences into one edge each,
+// placed at the step-weighted centre of the run, relative to the line length.
+int GrayBuf::resampleProcessData() {
+    if (!differences || resampleLength <= 0) return 0;
+    const std::vector<int>& D = *differences;
+    std::vector<float>& position = *edgePositions;
+    std::vector<int>& step = *edgeSteps;
+    int edges = 0;
+    long long total = 0;     // a run's steps sum to at most 255 in magnitude,
+    long long weighted = 0;  // but nothing here relies on it
+    bool rising = true;
+    auto store = [&]() {
+        if (total == 0) return;
+        position[static_cast<size_t>(edges)] =
+            static_cast<float>(weighted) / static_cast<float>(total);
+        step[static_cast<size_t>(edges)] = static_cast<int>(total);
+        ++edges;
+    };
+    for (int k = 1; k < resampleLength; ++k) {
+        const int dk = D[static_cast<size_t>(k)];
+        if ((rising && dk < 0) || (!rising && dk > 0)) {
+            store();
+            total = 0;
+            weighted = 0;
+            rising = !rising;
+        }
+        total += dk;
+        weighted += static_cast<long long>(k) * dk;
+    }
+    store();
+    const float inverse = 1.0f / static_cast<float>(resampleLength);
+    for (int e = 0; e < edges; ++e) {
+        float& p = position[static_cast<size_t>(e)];
+        p = (p - 0.5f) * inverse;
+    }
+    return edges;
+}
+
+void GrayBuf::resampleRow(const GrayBuf* source, GrayBuf* destination, int y) {
+    if (source == nullptr || destination == nullptr)
+        throw std::invalid_argument("GrayBuf::resampleRow: null image");
+    if (!differences || source->width != resampleLength)
+        throw std::invalid_argument("GrayBuf::resampleRow: source width differs from the resample length");
+    if (y < 0 || y >= source->height || y >= destination->height)
+        throw std::out_of_range("GrayBuf::resampleRow: row outside the images");
+    const int n = resampleLength;
+    if (n == 0) return;
+    std::vector<int>& D = *differences;
+    Channel32& src = *source->channel;
+    src.selectRow(y);
+    const int first = static_cast<int>(src.rowGet());
+    int previous = first;
+    D[0] = 0;
+    for (int k = 1; k < n; ++k) {
+        const int v = static_cast<int>(src.rowGet());
+        D[static_cast<size_t>(k)] = v - previous;
+        previous = v;
+    }
+    const int edges = resampleProcessData();
+    Channel32& dst = *destination->channel;
+    dst.selectRow(y);
+    writeLine(*edgePositions, *edgeSteps, edges, first, destination->width,
+              [&dst](int i, unsigned int v) { dst.rowPut(i, v); });
+}
+
+void GrayBuf::resampleCol(const GrayBuf* source, GrayBuf* destination, int x) {
+    if (source == nullptr || destination == nullptr)
+        throw std::invalid_argument("GrayBuf::resampleCol: null image");
+    if (!differences || source->height != resampleLength)
+        throw std::invalid_argument("GrayBuf::resampleCol: source height differs from the resample length");
+    if (x < 0 || x >= source->width || x >= destination->width)
+        throw std::out_of_range("GrayBuf::resampleCol: column outside the images");
+    const int n = resampleLength;
+    if (n == 0) return;
+    std::vector<int>& D = *differences;
+    Channel32& src = *source->channel;
+    src.selectCol(x);
+    const int first = static_cast<int>(src.colGet(0));
+    int previous = first;
+    D[0] = 0;
+    for (int k = 1; k < n; ++k) {
+        const int v = static_cast<int>(src.colGet(k));
+        D[static_cast<size_t>(k)] = v - previous;
+        previous = v;
+    }
+    const int edges = resampleProcessData();
+    Channel32& dst = *destination->channel;
+    dst.selectCol(x);
+    writeLine(*edgePositions, *edgeSteps, edges, first, destination->height,
+              [&dst](int i, unsigned int v) { dst.colPut(i, v); });
+}
+
+// Every edge of the source lands at the same relative place in this image
+// with its full step, so two-level images stay two-level. The column pass
+// gives what resampleCol gives column by column, but works on bands of
+// columns so that reads and writes run along rows: enlarged crops reach
+// 4000 x 4000 pixels and a column walk would touch a new cache line for
+// every pixel. The row pass is kept as each row's edges rather than its
+// pixels while that takes less room: a two-level crop has a few edges a row.
+void GrayBuf::resampleBinaryImage(const GrayBuf* source) {
+    if (source == nullptr) throw std::invalid_argument("GrayBuf::resampleBinaryImage: null source");
+    if (!isValid() || !source->isValid()) return;
+    ScratchRelease release{differences, edgePositions, edgeSteps};
+    const int n = source->height;
+    const size_t len = static_cast<size_t>(n);
+    initResample(source->width);
+    RowEdges rowEdges;
+    bool compact = width <= UINT16_MAX;
+    // four bytes an edge against one a pixel
+    const size_t edgeLimit = static_cast<size_t>(width) * len / 4;
+    for (int y = 0; compact && y < n; ++y) {
+        Channel32& src = *source->channel;
+        src.selectRow(y);
+        const int first = static_cast<int>(src.rowGet());
+        int previous = first;
+        std::vector<int>& D = *differences;
+        D[0] = 0;
+        for (int k = 1; k < source->width; ++k) {
+            const int v = static_cast<int>(src.rowGet());
+            D[static_cast<size_t>(k)] = v - previous;
+            previous = v;
+        }
+        const int edges = resampleProcessData();
+        rowEdges.first.push_back(static_cast<unsigned char>(first));
+        rowEdges.start.push_back(rowEdges.at.size());
+        for (int e = 0; e < edges; ++e) {
+            const int at = firstPixelAt((*edgePositions)[static_cast<size_t>(e)], width);
+            // as on a written row: no later edge lands either
+            if (at >= width) break;
+            rowEdges.at.push_back(static_cast<uint16_t>(at));
+            rowEdges.step.push_back(static_cast<int16_t>((*edgeSteps)[static_cast<size_t>(e)]));
+        }
+        compact = rowEdges.at.size() <= edgeLimit;
+    }
+    std::unique_ptr<GrayBuf> rows;
+    if (compact) {
+        rowEdges.start.push_back(rowEdges.at.size());
+    } else {
+        rowEdges = RowEdges();
+        rows = std::make_unique<GrayBuf>();
+        rows->setSize(width, n);
+        for (int y = 0; y < n; ++y) resampleRow(source, rows.get(), y);
+    }
+    // each row's next edge and value as the bands move right
+    std::vector<size_t> cursor(compact ? rowEdges.start.begin() : rowEdges.start.end(), rowEdges.start.end());
+    std::vector<int> rowValue(rowEdges.first.begin(), rowEdges.first.end());
+
+    initResample(n);
+    constexpr int kBand = 64;
+    // differences and steps of bytes fit in 16 bits
+    std::vector<int16_t> bandDifferences(kBand * len);
+    std::vector<float> bandPositions(kBand * len);
+    std::vector<int16_t> bandSteps(kBand * len);
+    int first[kBand], previous[kBand], edges[kBand], next[kBand], value[kBand], at[kBand];
+    for (int x0 = 0; x0 < width; x0 += kBand) {
+        const int bw = width - x0 < kBand ? width - x0 : kBand;
+        for (int k = 0; k < n; ++k) {
+            const auto put = [&](int j, int v) {
+                if (k == 0) first[j] = v;
+                bandDifferences[j * len + static_cast<size_t>(k)] = static_cast<int16_t>(k == 0 ? 0 : v - previous[j]);
+                previous[j] = v;
+            };
+            if (compact) {
+                size_t& c = cursor[static_cast<size_t>(k)];
+                const size_t end = rowEdges.start[static_cast<size_t>(k) + 1];
+                int& v = rowValue[static_cast<size_t>(k)];
+                for (int j = 0; j < bw; ++j) {
+                    while (c < end && rowEdges.at[c] <= x0 + j) v += rowEdges.step[c++];
+                    put(j, static_cast<unsigned char>(v));
+                }
+            } else {
+                Channel32& in = *rows->channel;
+                in.selectRow(k);
+                for (int j = 0; j < bw; ++j) put(j, static_cast<int>(in.rowGet(x0 + j)));
+            }
+        }
+        for (int j = 0; j < bw; ++j) {
+            std::copy_n(bandDifferences.begin() + static_cast<std::ptrdiff_t>(j * len), len,
+                        differences->begin());
+            edges[j] = resampleProcessData();
+            std::copy_n(edgePositions->begin(), edges[j],
+                        bandPositions.begin() + static_cast<std::ptrdiff_t>(j * len));
+            for (int e = 0; e < edges[j]; ++e)
+                bandSteps[j * len + static_cast<size_t>(e)] = static_cast<int16_t>((*edgeSteps)[static_cast<size_t>(e)]);
+            next[j] = 0;
+            value[j] = first[j];
+            at[j] = edges[j] > 0 ? firstPixelAt(bandPositions[j * len], height) : height;
+        }
+        for (int i = 0; i < height; ++i) {
+            channel->selectRow(i);
+            for (int j = 0; j < bw; ++j) {
+                while (i >= at[j]) {
+                    const size_t base = j * len;
+                    value[j] += bandSteps[base + static_cast<size_t>(next[j]++)];
+                    at[j] = next[j] < edges[j]
+                                ? firstPixelAt(bandPositions[base + static_cast<size_t>(next[j])], height)
+                                : height;
+                }
+                channel->rowPut(x0 + j, static_cast<unsigned int>(value[j]));
+            }
+        }
+    }
+}
+
+}  // namespace Image
+}  // namespace AztecCore
