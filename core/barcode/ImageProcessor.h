@@ -94,7 +94,7 @@ private:
     std::string _subtype2string(const AztecSubtype& s);
     std::string _rot2string(const Rotation& r);
     std::string _mirror2string(bool mirrored);
-    void _scaleSearch(Image::GrayBuf* crop, std::string& note, int& readCount, bool& sawBullseye,
+    void _scaleSearch(std::unique_ptr<Image::GrayBuf> crop, std::string& note, int& readCount, bool& sawBullseye,
                       long long& pixelBudget);
 
     int maxSide = 4000;

@@ -76,7 +76,7 @@ int ImageProcessor::readAztecPhoto(Image::RGBBuf* image, std::string& status) {
             }
         }
         bool sawBullseye = false;
-        if (crop && crop->isValid()) _scaleSearch(crop.get(), note, readCount, sawBullseye, pixelBudget);
+        if (crop && crop->isValid()) _scaleSearch(std::move(crop), note, readCount, sawBullseye, pixelBudget);
         if (found) break;
         if (sawBullseye) ++bullseyeCount;
     }
@@ -101,21 +101,30 @@ int ImageProcessor::readAztecPhoto(Image::RGBBuf* image, std::string& status) {
 // kLargestReadModule pixels have not been seen to read, so they come only
 // after the others found no bullseye at all (they may still show one), from
 // the smallest up. Every enlargement counts against the call's pixel budget.
-void ImageProcessor::_scaleSearch(Image::GrayBuf* crop, std::string& note, int& readCount,
+void ImageProcessor::_scaleSearch(std::unique_ptr<Image::GrayBuf> crop, std::string& note, int& readCount,
                                   bool& sawBullseye, long long& pixelBudget) {
-    const double module = crop->getWidth() / 100.0;
+    const int cropWidth = crop->getWidth(), cropHeight = crop->getHeight();
+    const double module = cropWidth / 100.0;
     std::vector<float> inBand, beyond;
     for (float scale = kFirstScale; scale >= kLastScale; scale -= kScaleStep) {
-        const float fw = static_cast<float>(crop->getWidth()) * scale;
-        const float fh = static_cast<float>(crop->getHeight()) * scale;
+        const float fw = static_cast<float>(cropWidth) * scale;
+        const float fh = static_cast<float>(cropHeight) * scale;
         if (!Math::Basic::fitsInt(fw) || !Math::Basic::fitsInt(fh)) continue;
         if (Math::Basic::truncToInt(fw) > maxSide || Math::Basic::truncToInt(fh) > maxSide) continue;
         (module * scale <= kLargestReadModule ? inBand : beyond).push_back(scale);
     }
+    // A two-level crop is kept as its rows' edges, which every scale enlarges
+    // alike, and its pixels go; a crop of texture whose edges would take more
+    // room than its pixels is kept as it is.
     auto enlargement = std::make_unique<Image::GrayBuf>();
+    Image::ResampleRows edges;
+    if (!inBand.empty() || !beyond.empty()) {
+        const size_t cropBytes = static_cast<size_t>(cropWidth) * static_cast<size_t>(cropHeight);
+        if (enlargement->resampleEdgesOf(crop.get(), edges, cropBytes)) crop.reset();
+    }
     const auto tryScale = [&](float scale) {
-        const int w = Math::Basic::truncToInt(static_cast<float>(crop->getWidth()) * scale);
-        const int h = Math::Basic::truncToInt(static_cast<float>(crop->getHeight()) * scale);
+        const int w = Math::Basic::truncToInt(static_cast<float>(cropWidth) * scale);
+        const int h = Math::Basic::truncToInt(static_cast<float>(cropHeight) * scale);
         const long long pixels = static_cast<long long>(w) * h;
         if (pixels > pixelBudget) {
             pixelBudget = 0;
@@ -128,7 +137,10 @@ void ImageProcessor::_scaleSearch(Image::GrayBuf* crop, std::string& note, int& 
             if (static_cast<size_t>(pixels) > enlargement->channel->storageSize())
                 enlargement = std::make_unique<Image::GrayBuf>();
             enlargement->setSize(w, h);
-            enlargement->resampleBinaryImage(crop);
+            if (crop)
+                enlargement->resampleBinaryImage(crop.get());
+            else
+                enlargement->resampleBinaryImage(edges);
             bool found = false;
             std::unique_ptr<std::vector<unsigned char>> bytes(readAztecSymbol(enlargement.get(), found));
             if (bytes) {

@@ -10,10 +10,13 @@
 // ignored.
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "core/image/Channel32.h"
+#include "core/image/ResampleRows.h"
 
 namespace AztecCore {
 namespace Image {
@@ -76,6 +79,12 @@ public:
     void fromBuf(const RGBBuf* rgb);
     void normalize();
     void resampleBinaryImage(const GrayBuf* source);
+    // The rows of `source` as the resampler's edges, for enlarging one image
+    // at many sizes without its pixels: false (rows emptied) when they would
+    // take more than `limitBytes`. std::invalid_argument for a null source.
+    bool resampleEdgesOf(const GrayBuf* source, ResampleRows& rows, size_t limitBytes);
+    // What resampleBinaryImage gives for the image `rows` were taken from.
+    void resampleBinaryImage(const ResampleRows& rows);
     void initResample(int n);
     void resampleRow(const GrayBuf* source, GrayBuf* destination, int y);
     void resampleCol(const GrayBuf* source, GrayBuf* destination, int x);
@@ -85,6 +94,9 @@ public:
 
 private:
     void fill(const unsigned char* frame, long long rowStride);
+    // The column pass of the whole-image resampler over `n` rows whose values
+    // at bw columns from x0 rowValues(row, x0, bw, out) gives.
+    void resampleColumns(int n, const std::function<void(int, int, int, int*)>& rowValues);
 
     int width = 0;
     int height = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 
 #include "core/image/GrayBuf.h"
@@ -10,15 +11,6 @@
 namespace AztecCore {
 namespace Image {
 namespace {
-
-// The row pass of an enlargement as edges: row y's run from start[y] to
-// start[y + 1] of the pixels its steps land before, after its first value.
-struct RowEdges {
-    std::vector<uint16_t> at;
-    std::vector<int16_t> step;
-    std::vector<size_t> start;
-    std::vector<unsigned char> first;
-};
 
 // Releases the resampler's scratch vectors on every exit path.
 struct ScratchRelease {
@@ -167,30 +159,21 @@ void GrayBuf::resampleCol(const GrayBuf* source, GrayBuf* destination, int x) {
               [&dst](int i, unsigned int v) { dst.colPut(i, v); });
 }
 
-// Every edge of the source lands at the same relative place in this image
-// with its full step, so two-level images stay two-level. The column pass
-// gives what resampleCol gives column by column, but works on bands of
-// columns so that reads and writes run along rows: enlarged crops reach
-// 4000 x 4000 pixels and a column walk would touch a new cache line for
-// every pixel. The row pass is kept as each row's edges rather than its
-// pixels while that takes less room: a two-level crop has a few edges a row.
-void GrayBuf::resampleBinaryImage(const GrayBuf* source) {
-    if (source == nullptr) throw std::invalid_argument("GrayBuf::resampleBinaryImage: null source");
-    if (!isValid() || !source->isValid()) return;
+bool GrayBuf::resampleEdgesOf(const GrayBuf* source, ResampleRows& rows, size_t limitBytes) {
+    if (source == nullptr) throw std::invalid_argument("GrayBuf::resampleEdgesOf: null source");
+    rows = ResampleRows();
+    if (!source->isValid()) return false;
     ScratchRelease release{differences, edgePositions, edgeSteps};
-    const int n = source->height;
-    const size_t len = static_cast<size_t>(n);
     initResample(source->width);
-    RowEdges rowEdges;
-    bool compact = width <= UINT16_MAX;
-    // four bytes an edge against one a pixel
-    const size_t edgeLimit = static_cast<size_t>(width) * len / 4;
-    for (int y = 0; compact && y < n; ++y) {
-        Channel32& src = *source->channel;
+    rows.width = source->width;
+    rows.height = source->height;
+    const size_t perRow = sizeof(size_t) + 1;
+    Channel32& src = *source->channel;
+    std::vector<int>& D = *differences;
+    for (int y = 0; y < source->height; ++y) {
         src.selectRow(y);
         const int first = static_cast<int>(src.rowGet());
         int previous = first;
-        std::vector<int>& D = *differences;
         D[0] = 0;
         for (int k = 1; k < source->width; ++k) {
             const int v = static_cast<int>(src.rowGet());
@@ -198,57 +181,92 @@ void GrayBuf::resampleBinaryImage(const GrayBuf* source) {
             previous = v;
         }
         const int edges = resampleProcessData();
-        rowEdges.first.push_back(static_cast<unsigned char>(first));
-        rowEdges.start.push_back(rowEdges.at.size());
-        for (int e = 0; e < edges; ++e) {
-            const int at = firstPixelAt((*edgePositions)[static_cast<size_t>(e)], width);
-            // as on a written row: no later edge lands either
-            if (at >= width) break;
-            rowEdges.at.push_back(static_cast<uint16_t>(at));
-            rowEdges.step.push_back(static_cast<int16_t>((*edgeSteps)[static_cast<size_t>(e)]));
+        rows.first.push_back(static_cast<unsigned char>(first));
+        rows.start.push_back(rows.position.size());
+        rows.position.insert(rows.position.end(), edgePositions->begin(), edgePositions->begin() + edges);
+        for (int e = 0; e < edges; ++e) rows.step.push_back(static_cast<int16_t>((*edgeSteps)[static_cast<size_t>(e)]));
+        if (rows.position.size() * ResampleRows::edgeBytes + rows.first.size() * perRow > limitBytes) {
+            rows = ResampleRows();
+            return false;
         }
-        compact = rowEdges.at.size() <= edgeLimit;
     }
-    std::unique_ptr<GrayBuf> rows;
-    if (compact) {
-        rowEdges.start.push_back(rowEdges.at.size());
-    } else {
-        rowEdges = RowEdges();
-        rows = std::make_unique<GrayBuf>();
-        rows->setSize(width, n);
-        for (int y = 0; y < n; ++y) resampleRow(source, rows.get(), y);
-    }
-    // each row's next edge and value as the bands move right
-    std::vector<size_t> cursor(compact ? rowEdges.start.begin() : rowEdges.start.end(), rowEdges.start.end());
-    std::vector<int> rowValue(rowEdges.first.begin(), rowEdges.first.end());
+    rows.start.push_back(rows.position.size());
+    return true;
+}
 
+void GrayBuf::resampleBinaryImage(const ResampleRows& rows) {
+    if (!isValid() || rows.width <= 0 || rows.height <= 0) return;
+    const size_t n = static_cast<size_t>(rows.height);
+    if (rows.start.size() != n + 1 || rows.first.size() != n || rows.step.size() != rows.position.size() ||
+        rows.start.back() != rows.position.size())
+        throw std::invalid_argument("GrayBuf::resampleBinaryImage: inconsistent row edges");
+    // each row's next edge, the pixel of this width it lands before, and the
+    // value up to there: the row pass of writeLine, one band at a time
+    std::vector<size_t> cursor(rows.start.begin(), rows.start.end() - 1);
+    std::vector<int> value(rows.first.begin(), rows.first.end());
+    std::vector<int> nextAt(n);
+    const auto landing = [&](size_t k) {
+        return cursor[k] < rows.start[k + 1] ? firstPixelAt(rows.position[cursor[k]], width) : width;
+    };
+    for (size_t k = 0; k < n; ++k) nextAt[k] = landing(k);
+    resampleColumns(rows.height, [&](int row, int x0, int bw, int* out) {
+        const size_t k = static_cast<size_t>(row);
+        for (int j = 0; j < bw; ++j) {
+            while (x0 + j >= nextAt[k]) {
+                value[k] += rows.step[cursor[k]++];
+                nextAt[k] = landing(k);
+            }
+            out[j] = static_cast<unsigned char>(value[k]);
+        }
+    });
+}
+
+// Every edge of the source lands at the same relative place in this image
+// with its full step, so two-level images stay two-level. The row pass is
+// kept as each row's edges where they take less room than its pixels.
+void GrayBuf::resampleBinaryImage(const GrayBuf* source) {
+    if (source == nullptr) throw std::invalid_argument("GrayBuf::resampleBinaryImage: null source");
+    if (!isValid() || !source->isValid()) return;
+    ResampleRows edges;
+    if (resampleEdgesOf(source, edges, static_cast<size_t>(width) * static_cast<size_t>(source->height))) {
+        resampleBinaryImage(edges);
+        return;
+    }
+    ScratchRelease release{differences, edgePositions, edgeSteps};
+    auto rows = std::make_unique<GrayBuf>();
+    rows->setSize(width, source->height);
+    initResample(source->width);
+    for (int y = 0; y < source->height; ++y) resampleRow(source, rows.get(), y);
+    Channel32& in = *rows->channel;
+    resampleColumns(source->height, [&in](int row, int x0, int bw, int* out) {
+        in.selectRow(row);
+        for (int j = 0; j < bw; ++j) out[j] = static_cast<int>(in.rowGet(x0 + j));
+    });
+}
+
+// The column pass gives what resampleCol gives column by column, but works
+// on bands of columns so that reads and writes run along rows: enlarged
+// crops reach 4000 x 4000 pixels and a column walk would touch a new cache
+// line for every pixel.
+void GrayBuf::resampleColumns(int n, const std::function<void(int, int, int, int*)>& rowValues) {
+    ScratchRelease release{differences, edgePositions, edgeSteps};
     initResample(n);
     constexpr int kBand = 64;
+    const size_t len = static_cast<size_t>(n);
     // differences and steps of bytes fit in 16 bits
     std::vector<int16_t> bandDifferences(kBand * len);
     std::vector<float> bandPositions(kBand * len);
     std::vector<int16_t> bandSteps(kBand * len);
-    int first[kBand], previous[kBand], edges[kBand], next[kBand], value[kBand], at[kBand];
+    int first[kBand], previous[kBand], edges[kBand], next[kBand], value[kBand], at[kBand], row[kBand];
     for (int x0 = 0; x0 < width; x0 += kBand) {
         const int bw = width - x0 < kBand ? width - x0 : kBand;
         for (int k = 0; k < n; ++k) {
-            const auto put = [&](int j, int v) {
+            rowValues(k, x0, bw, row);
+            for (int j = 0; j < bw; ++j) {
+                const int v = row[j];
                 if (k == 0) first[j] = v;
                 bandDifferences[j * len + static_cast<size_t>(k)] = static_cast<int16_t>(k == 0 ? 0 : v - previous[j]);
                 previous[j] = v;
-            };
-            if (compact) {
-                size_t& c = cursor[static_cast<size_t>(k)];
-                const size_t end = rowEdges.start[static_cast<size_t>(k) + 1];
-                int& v = rowValue[static_cast<size_t>(k)];
-                for (int j = 0; j < bw; ++j) {
-                    while (c < end && rowEdges.at[c] <= x0 + j) v += rowEdges.step[c++];
-                    put(j, static_cast<unsigned char>(v));
-                }
-            } else {
-                Channel32& in = *rows->channel;
-                in.selectRow(k);
-                for (int j = 0; j < bw; ++j) put(j, static_cast<int>(in.rowGet(x0 + j)));
             }
         }
         for (int j = 0; j < bw; ++j) {
