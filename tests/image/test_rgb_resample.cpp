@@ -188,3 +188,44 @@ TEST(GrayBufResample, WholeImageEqualsRowThenColumnSteps) {
         }
     }
 }
+
+// Edges taken once enlarge to every size as the image itself does; a limit
+// they pass is refused and leaves no edges; edges that do not fit together
+// are refused.
+TEST(GrayBufResample, RowEdgesTakenOnceServeEverySize) {
+    std::mt19937 r(4242);
+    const int w = 37, h = 23;
+    std::vector<unsigned char> px(static_cast<size_t>(w) * h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) px[static_cast<size_t>(y) * w + x] = ((x / 4 + y / 3) % 3 == 0 ? 255 : 0);
+    px[5] = 128;
+    GrayBuf src(px, w, h);
+    GrayBuf taker;
+    AztecCore::Image::ResampleRows rows;
+    ASSERT_TRUE(taker.resampleEdgesOf(&src, rows, 2 * px.size()));
+    EXPECT_EQ(rows.width, w);
+    EXPECT_EQ(rows.height, h);
+    for (const auto& size : {std::pair<int, int>{37, 23}, {40, 25}, {148, 92}, {20, 11}, {1, 1}}) {
+        GrayBuf fromRows, fromImage;
+        fromRows.setSize(size.first, size.second);
+        fromImage.setSize(size.first, size.second);
+        fromRows.resampleBinaryImage(rows);
+        fromImage.resampleBinaryImage(&src);
+        for (int y = 0; y < size.second; ++y)
+            for (int x = 0; x < size.first; ++x)
+                ASSERT_EQ(fromRows.get(x, y), fromImage.get(x, y)) << size.first << "x" << size.second << " at " << x << "," << y;
+    }
+
+    std::vector<unsigned char> noise(px.size());
+    for (auto& p : noise) p = static_cast<unsigned char>(r() % 256);
+    GrayBuf texture(noise, w, h);
+    EXPECT_FALSE(taker.resampleEdgesOf(&texture, rows, noise.size()));
+    EXPECT_TRUE(rows.position.empty() && rows.start.empty() && rows.width == 0);
+
+    ASSERT_TRUE(taker.resampleEdgesOf(&src, rows, 2 * px.size()));
+    rows.start.pop_back();
+    GrayBuf out;
+    out.setSize(10, 10);
+    EXPECT_THROW(out.resampleBinaryImage(rows), std::invalid_argument);
+    EXPECT_THROW(taker.resampleEdgesOf(nullptr, rows, 1), std::invalid_argument);
+}
