@@ -94,6 +94,9 @@ public:
 
 private:
     void fill(const unsigned char* frame, long long rowStride);
+    // Row y of `source` (resampleLength pixels) as differences into the
+    // scratch; gives its first value.
+    int rowDifferences(const GrayBuf& source, int y);
     // The column pass of the whole-image resampler over `n` rows whose values
     // at bw columns from x0 rowValues(row, x0, bw, out) gives.
     void resampleColumns(int n, const std::function<void(int, int, int, int*)>& rowValues);

@@ -105,6 +105,21 @@ int GrayBuf::resampleProcessData() {
     return edges;
 }
 
+int GrayBuf::rowDifferences(const GrayBuf& source, int y) {
+    std::vector<int>& D = *differences;
+    Channel32& src = *source.channel;
+    src.selectRow(y);
+    const int first = static_cast<int>(src.rowGet());
+    int previous = first;
+    D[0] = 0;
+    for (int k = 1; k < resampleLength; ++k) {
+        const int v = static_cast<int>(src.rowGet());
+        D[static_cast<size_t>(k)] = v - previous;
+        previous = v;
+    }
+    return first;
+}
+
 void GrayBuf::resampleRow(const GrayBuf* source, GrayBuf* destination, int y) {
     if (source == nullptr || destination == nullptr)
         throw std::invalid_argument("GrayBuf::resampleRow: null image");
@@ -112,19 +127,8 @@ void GrayBuf::resampleRow(const GrayBuf* source, GrayBuf* destination, int y) {
         throw std::invalid_argument("GrayBuf::resampleRow: source width differs from the resample length");
     if (y < 0 || y >= source->height || y >= destination->height)
         throw std::out_of_range("GrayBuf::resampleRow: row outside the images");
-    const int n = resampleLength;
-    if (n == 0) return;
-    std::vector<int>& D = *differences;
-    Channel32& src = *source->channel;
-    src.selectRow(y);
-    const int first = static_cast<int>(src.rowGet());
-    int previous = first;
-    D[0] = 0;
-    for (int k = 1; k < n; ++k) {
-        const int v = static_cast<int>(src.rowGet());
-        D[static_cast<size_t>(k)] = v - previous;
-        previous = v;
-    }
+    if (resampleLength == 0) return;
+    const int first = rowDifferences(*source, y);
     const int edges = resampleProcessData();
     Channel32& dst = *destination->channel;
     dst.selectRow(y);
@@ -168,18 +172,8 @@ bool GrayBuf::resampleEdgesOf(const GrayBuf* source, ResampleRows& rows, size_t 
     rows.width = source->width;
     rows.height = source->height;
     const size_t perRow = sizeof(size_t) + 1;
-    Channel32& src = *source->channel;
-    std::vector<int>& D = *differences;
     for (int y = 0; y < source->height; ++y) {
-        src.selectRow(y);
-        const int first = static_cast<int>(src.rowGet());
-        int previous = first;
-        D[0] = 0;
-        for (int k = 1; k < source->width; ++k) {
-            const int v = static_cast<int>(src.rowGet());
-            D[static_cast<size_t>(k)] = v - previous;
-            previous = v;
-        }
+        const int first = rowDifferences(*source, y);
         const int edges = resampleProcessData();
         rows.first.push_back(static_cast<unsigned char>(first));
         rows.start.push_back(rows.position.size());
