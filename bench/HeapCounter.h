@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Peak heap per call for a benchmark program: this header replaces the
 // global allocation functions with counting ones, so include it in exactly
 // one translation unit of the program (each bench_*.cpp is one).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What the benchmarks of one search pass share: frames of the evaluation
 // corpus, each read by a fresh image processor with the pass switched on or
 // off, timed per frame beside the count of frames read.

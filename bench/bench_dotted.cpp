@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Cost of the dotted pass: the same frames read with it on and off in one
 // run. Realistic empty frames (the no-symbol categories of the evaluation
 // corpus at their own sizes, and their mix redrawn at 640 x 480 and

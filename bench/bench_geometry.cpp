@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Cost of the geometry passes: the whole-frame ring search on frames without
 // a symbol (text-like noise and a QR Code: every empty frame pays it), and a
 // whole camera read of a frame that only the off-centre search reads, and of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Cost of the light passes: the same frames read with them on and off in one
 // run. Realistic empty frames (the no-symbol categories of the evaluation
 // corpus), where every pass runs and reads nothing, and frames that only the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Time and peak heap of readAztecPhoto on 4000 x 3000 photographs: one
 // without a symbol, one whose Aztec symbol is read only from an enlarged
 // crop, and one with a QR code, whose finder patterns pass for bullseyes so

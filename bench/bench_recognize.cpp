@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Time and peak heap of one call per frame, beside the time of one memcpy of
 // the same frame measured in the same run:
 //  - recognize on gray frames holding one symbol (compact, 5 and 20 layers),

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Reed-Solomon decoding time for the largest Aztec block (32 layers: 1664
 // 12-bit codewords) and for a mode message.
 #include <benchmark/benchmark.h>

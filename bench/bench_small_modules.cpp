@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Cost of the small-module pass: the same frames read with it on and off in
 // one run. Realistic empty frames (the no-symbol categories of the
 // evaluation corpus, as bench_recognize mixes them: up to 12 of each kind at

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Share of rendered symbols read by the first search pass alone and with the
 // second pass, on the same frames: compact symbols over layers and module
 // size, module sizes 2-30 px on two frame sizes, rotations 0-90 degrees in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Worst cases: time and peak heap of one call on hostile frames and
 // photographs, at 640 x 480, 1920 x 1080 and 4000 x 3000 (and 8000 x 6000
 // with VORLIX_BENCH_BIG=1 in the environment: those frames take hundreds of

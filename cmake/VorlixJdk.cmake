@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # vorlix_find_jdk(<REQUIRED|QUIET>)
 # Finds javac and jni.h of one JDK; sets VORLIX_JDK_FOUND and JNI_INCLUDE_DIRS.
 # A macro, so that FindJava/FindJNI results land in the caller's scope.

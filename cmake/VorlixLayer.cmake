@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # vorlix_add_layer(<name> DEPS <targets...>)
 # One static library per layer folder; every .cpp of the folder belongs to it.
 # The target is vorlix_<name> so that it never collides in a parent build;

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # Compiler flags shared by every target of the project.
 add_compile_options(-Wall -Wextra)
 if(VORLIX_WERROR)

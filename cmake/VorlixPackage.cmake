@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # vorlix::vorlix, the one library callers link: the objects of every reader
 # layer, static or shared as BUILD_SHARED_LIBS says, with the public headers
 # under vorlix/ in the build tree as in the installed one. Then, with

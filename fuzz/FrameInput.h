@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Layout of a fuzz_frame input: width (2 bytes, little-endian), height (2),
 // flags (1), then the pixels. Width and height are taken modulo 2049, so
 // 0 .. 2048; flag bits 1 and 2 negate them, flag bit 0 asks for a frame one

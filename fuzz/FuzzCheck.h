@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A property a fuzz target asserts: a failed check aborts, so libFuzzer
 // keeps the input as a crash and a replay stops at the same place.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Gray frames through both reads of the reader facade and through the read
 // entry point. Beyond the sanitizers it checks the facade's promises: both
 // reads give the same bytes, sizes of 0 or less give an empty result, a

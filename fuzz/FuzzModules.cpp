@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Module grids with a mode ring through the module-matrix decoder, for every
 // subtype, layer count and orientation. With a clear ring mask the mode
 // message must read back as written (orientation included, or upright when

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Colour photographs through the photo pipeline, in the three pixel formats
 // of the loaders.
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Reads a fuzz input front to back; past its end every read gives 0.
 #pragma once
 

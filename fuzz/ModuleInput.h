@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Layout of a fuzz_modules input:
 //
 //   byte 0     flags: bit 0 full-range (else compact); bits 1-2 quarter turns

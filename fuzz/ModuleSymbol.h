@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Module grids for the decoder: the symbol of a fuzz_modules input with a
 // valid mode message in its ring, turned and mirrored as the input says, and
 // the ring as the camera path would hand it over.

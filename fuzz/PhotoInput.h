@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Layout of a fuzz_photo input: width (2 bytes, little-endian), height (2),
 // pixel format (1), then the pixel bytes. Width and height are taken modulo
 // 33 (0 .. 32): the scale search enlarges crops of ten bullseye widths at 61

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Replays saved fuzz inputs without libFuzzer, so that a crash reproduces
 // under a debugger: each argument is a file or a folder (read recursively,
 // in name order). Fails when no input was found, and with

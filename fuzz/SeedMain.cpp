@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // fuzz_seeds OUT: writes seed inputs for the three fuzz targets into
 // OUT/frame, OUT/modules and OUT/photo, made from libzint symbols.
 #include <cstdint>

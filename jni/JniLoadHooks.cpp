@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The library's load and unload hooks.
 #include <jni.h>
 

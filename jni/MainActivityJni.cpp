@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Native method of the sample activity xv.kalvent.vorlix.MainActivity.
 #include <jni.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Marshalling of ZelBarcodeReader to its Java proxy
 // xv.kalvent.zelbarcodereader.ZelBarcodeReader.CppProxy.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // ReadResult -> xv.kalvent.zelbarcodereader.Result.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Native methods of xv.kalvent.zelbarcodereader.ZelBarcodeReader.CppProxy.
 #include <jni.h>
 

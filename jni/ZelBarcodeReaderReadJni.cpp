@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The read natives of ZelBarcodeReader.CppProxy: frames with a row stride
 // from a byte array or a direct buffer, answered with a Result object.
 #include <jni.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The read entry point: the camera search of recognize, then the decoder's
 // findings on the module grid the message was read from.
 #include <exception>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The read entry point on a gray image the caller has built already (the
 // Java binding copies a pinned array into one and lets go of the array
 // before the search runs).

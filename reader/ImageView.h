@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A gray frame the caller owns: one byte per pixel, rows from the top, each
 // row starting `rowStride` bytes after the previous one (stride >= width, as
 // camera planes deliver them). The view is borrowed for one call.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Everything a read tells about the symbol nearest the frame centre.
 //
 // Corners are frame pixels, in the symbol's own order (its top-left corner

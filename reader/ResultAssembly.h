@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A ReadResult from what the decoder found: the module decoding, the
 // message content its data bits hold, and the record's image geometry.
 #pragma once

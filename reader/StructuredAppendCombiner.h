@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Joins the parts of a structured-append message read in any order.
 #pragma once
 

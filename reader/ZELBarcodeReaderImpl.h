@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The reader behind ZelBarcodeReader::create. Each call borrows an idle
 // image processor with its frame buffer (or makes one when all are busy, as
 // on several threads at once) and hands it back when done, so that a reader

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // vorlix: reads Aztec Code symbols from gray camera frames.
 //
 // A frame is one byte per pixel, row after row from the top, each row `width`

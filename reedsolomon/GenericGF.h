@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Galois fields GF(2^m) held as exponent and logarithm tables, with the five
 // fields of the Aztec Reed-Solomon codes (ISO/IEC 24778).
 #pragma once

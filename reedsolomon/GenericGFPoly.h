@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Polynomials with coefficients in one GenericGF field.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Unchecked products over a built field, through its exponent and logarithm
 // tables, for the decoder's inner loops (millions of products on the
 // largest blocks). Callers keep every operand inside the field.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Reed-Solomon error correction of Aztec codeword blocks.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Exceptions of the Reed-Solomon layer. Each carries a fixed text (a pointer
 // to a string literal, never freed), so throwing one cannot fail.
 #pragma once

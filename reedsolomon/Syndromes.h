@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Syndromes of a received block, s_i = block(alpha^(i+1)) for i = 0 .. k - 1,
 // and a memory of the blocks already seen. Repeated readings of one symbol
 // (another sampling, another pass) give blocks that differ in a few words;

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: Apache-2.0
 # Installs the Debian packages the build needs, or names them when not root.
 # Usage: scripts/deps.sh [plain|asan|tsan|m32|fuzz|all]...
 set -euo pipefail

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // vorlix-eval: the seeded corpus of test frames. Each frame follows from the
 // corpus seed, its category and its index alone, so any single frame can be
 // made again without the rest.

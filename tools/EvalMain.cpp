@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // vorlix-eval: a seeded robustness evaluation of the reader. It draws libzint
 // Aztec symbols of every size into camera-like frames under one impairment
 // per category, adds frames without an Aztec symbol, reads them all and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // vorlix-eval: the per-category summary of a run as a Markdown table.
 #pragma once
 

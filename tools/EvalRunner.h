@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // vorlix-eval: reads the frames of a corpus with the public reader, on
 // several threads, and keeps what each read gave.
 #pragma once

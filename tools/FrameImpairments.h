@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // vorlix-eval: what happens to a frame or a symbol between the printer and
 // the camera, beyond what the frame renderer draws itself.
 #pragma once

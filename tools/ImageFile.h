@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Image files as scanners, cameras and phones write them (JPEG, PNG, WebP,
 // HEIC/AVIF, PGM/PPM, BMP, ...), decoded to gray or RGB pixels.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Reads the symbol of one image file: as a camera frame (the symbol near the
 // centre) or as a photograph (searched as a whole).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // vorlix-eval: what light, screens and print do to a symbol: shadow edges,
 // inverted polarity, specular highlights, thermal dots with a security tint.
 #pragma once

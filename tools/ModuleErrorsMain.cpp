@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // vorlix-module-errors: how many modules the data stage samples wrongly on
 // clean renders, per module size, before (the data stage's own grid) and
 // after the refit of the mapping to the whole symbol. Every libzint size

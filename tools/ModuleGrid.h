@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A square matrix of modules as the scanner hands it to the decoder.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Module matrices written as text: rows of 0/1, rows of '#'/'.' (or 'X' and
 // space), or the hexadecimal rows of `zint --dump` (most significant bit is
 // the leftmost module; the row count gives the width).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // vorlix-render: draws a libzint Aztec symbol into a synthetic camera frame
 // (PNG or PGM), for samples, evaluation corpora and bug reports.
 #include <cstdio>

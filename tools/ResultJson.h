@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // One read result as a JSON object on one line, for vorlix-scan --json.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The vorlix-scan command line: options, the inputs in turn, exit status.
 #pragma once
 

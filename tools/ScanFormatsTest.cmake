@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 cmake_minimum_required(VERSION 3.20)
 # Runs vorlix-scan on the image files under tests/imagefiles, one per format
 # as ImageMagick writes it, and checks exit status, message and warnings.

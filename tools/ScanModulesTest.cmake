@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # Runs vorlix-scan on zint --dump output of known payloads.
 # Variables: SCAN (the scanner), ZINT (the zint command), WORK (scratch folder).
 function(dump name)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # Runs vorlix-scan on every bundled sample frame and compares with the text beside it.
 # Variables: SCAN (the scanner), SAMPLES (the samples folder).
 file(GLOB images ${SAMPLES}/*.png ${SAMPLES}/*.pgm ${SAMPLES}/*.jpg)

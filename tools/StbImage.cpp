@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The one translation unit that holds stb's image reader and writer, shared
 // by the tools through the tools_stb library.
 #if defined(__GNUC__)

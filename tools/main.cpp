@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // vorlix-scan: reads Aztec symbols and writes their messages.
 #include <iostream>
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Character tables, the error counters and the bit helpers that the mode
 // message, the codeword correction and the character decoding share.
 #include "core/barcode/AztecDecoder.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Decoding of a sampled symbol (ISO/IEC 24778): mode message, data layers,
 // codeword correction and character translation. All members are static.
 #pragma once

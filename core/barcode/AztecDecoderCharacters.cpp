@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Character decoding: data bit stream to message bytes with the five code
 // tables, shifts, latches, binary shift and FLG(n) of ISO/IEC 24778, 7.3.
 #include <memory>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Codeword correction: Reed-Solomon over the field of the codeword width,
 // then the removal of stuffed bits (ISO/IEC 24778, 7.3.1.2).
 #include <memory>

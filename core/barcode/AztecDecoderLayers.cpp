@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Data layers: module grid to codeword bits, read outside in, two modules
 // per domino (ISO/IEC 24778, 7.3.1.1), then correction and translation.
 #include <memory>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Mode message: orientation from the corner marks, message bits in message
 // order, Reed-Solomon correction over GF(16) (ISO/IEC 24778, 7.2).
 #include <exception>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Record of one symbol candidate: what the stages of one recognition attempt
 // found (centre, bullseye corners and box, kind, orientation, layers with the
 // geometry that follows, data codeword count, reference-grid nodes), what

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Finds likely bullseye positions in a whole photograph: block thresholds,
 // binarization, an isolation map that scores regions enclosed by many nested
 // edges, and the best local maxima.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Engine state and the local binarization: three thresholds from a small
 // window, then a four-level image of a larger one.
 #include "core/barcode/BarCodeReader.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The locating and sampling engine. The image processor hands it one frame
 // (setGray) and drives its stages over one symbol record: centre finding,
 // bullseye corners, mode-message ring, reference grid, module grid. A stage

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Centre finding: every ring of a bullseye, and its centre module, has its
 // centroid at the symbol centre, so the centroid of the region under a start
 // point on the bullseye is the centre.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Bullseye corners: count the rings along the row and the column through
 // the centre, fill the outermost light ring (the fifth ring of a full-range
 // bullseye, the third of a compact one; ISO/IEC 24778 finder pattern), take

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Scan-line flood fills over the four-level image, 64 pixels a word.
 //
 // A fill works run by run from the seed queues (never by recursion): a run

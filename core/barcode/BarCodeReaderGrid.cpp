@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Reference grid: image positions of the nodes 16 modules apart around the
 // bullseye. A compact symbol takes them from the bullseye mapping; a
 // full-range symbol measures each crossing of its reference grid (ISO/IEC

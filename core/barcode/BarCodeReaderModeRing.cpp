@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Sampling primitives and the ring stage: the module-to-image mapping, pixel
 // and module samples, the mode-message ring (ISO/IEC 24778, mode message
 // around the finder pattern), and the first pass over its start points

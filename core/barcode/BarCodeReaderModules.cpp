@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Data stage: every grid cell of 16 x 16 modules gets its own mapping from
 // its four nodes, every module is sampled as a five-pixel mean and then
 // judged against the darkest and lightest modules of a small window around

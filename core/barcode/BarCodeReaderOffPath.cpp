@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Operations of the engine that the recognition path does not call: the
 // centre finder over a label image with the region labelling it reads, and
 // the crop of the bullseye's box. Kept for callers and tests that use them.

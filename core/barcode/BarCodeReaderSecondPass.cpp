@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Second search pass: runs only where the first pass read no data (its 25
 // attempts found no mode message, or the data of the one found did not read),
 // and tries what that pass cannot reach by design:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The k best of a stream of values, holding k + 1 of them: the same values
 // in the same order as a partial sort (std::partial_sort) of the whole
 // stream, ties included, which a selection of another kind would not keep.

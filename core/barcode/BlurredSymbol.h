@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Search pass for blurred symbols near the frame centre: the bullseye's
 // mapping is fitted on gray levels (BullseyeFit.h) instead of found by ring
 // fills, the mode message is read under it, and the data modules are decided

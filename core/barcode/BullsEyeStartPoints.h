@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Where the bullseye stage looks for a symbol: the frame centre, then two
 // rings of points 24 and 48 pixels away from it.
 //

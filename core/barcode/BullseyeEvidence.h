@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Cheap evidence of a bullseye for the passes that run after the earlier
 // ones read nothing: rows of the frame are scanned for seven runs of about
 // equal width around a centre run (the inner rings of a compact or

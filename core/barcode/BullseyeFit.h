@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The bullseye's mapping measured on gray levels alone, for symbols whose
 // ring fills the corner search cannot follow (blur merges the thin light
 // rings with the data around them). The concentric rings are matched

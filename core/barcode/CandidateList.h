@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Owner of the candidate list that findBarcodeSimple returns: deletes the
 // records and the list on every path out of an attempt.
 #pragma once

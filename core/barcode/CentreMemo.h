@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Centres the centre stage found in one frame, by start point and window
 // radius. The stage reads only the frame and the window it binarizes itself,
 // and its fill marks keep every pixel's class, so an attempt at a start point

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The five code tables as the character decoders walk them: which table a
 // shift or latch action selects, and how wide its codes are.
 #pragma once

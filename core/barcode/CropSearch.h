@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The bullseye search on a crop centred on a bullseye candidate, for the
 // passes that prepare such a crop (inverted, padded, flattened ...): a few
 // attempts at the crop's centre instead of the earlier passes' rings of

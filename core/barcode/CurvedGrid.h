@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Symbols on curved surfaces: a label round a bottle, a can or a pipe. Seen
 // from the front, a cylinder squeezes the modules towards its sides along
 // one symbol axis, while the other axis stays straight: module coordinate t

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What one of the passes after the table of passes may still spend, within
 // one frame, on data reads that fail. A failed Reed-Solomon decode costs
 // about the square of the check codewords: a few of the largest symbols

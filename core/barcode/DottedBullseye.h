@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The bullseye of a symbol printed as separate dots (thermal print), found
 // without flood fills: dots that do not touch, and the few a print head
 // leaves out, break every ring fill apart. Instead the concentric squares

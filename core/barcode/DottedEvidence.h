@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Evidence of a bullseye printed as dots, tolerant of the dots a print head
 // leaves out: a dark spot (or, tolerant, the gap a left-out centre dot
 // leaves) whose row and column through it show the rings (dark 2 and 4

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The data of a symbol printed as dots, read under the mapping its fitted
 // bullseye gives. The data stage's reference-grid search follows edges,
 // and the gaps between dots are edges everywhere: it loses the grid where

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A pass for symbols printed as dots (thermal print: each dark module a
 // round dot covering about 55-90 % of its cell, a few missing) over a pale
 // background pattern (security tint). It runs only after every earlier pass

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Codeword sequences of one frame whose correction failed, with the mode
 // message they were read under. The correction of the same bits under the
 // same mode message fails again, so a retry that samples the same bits can

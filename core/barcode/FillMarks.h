@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The values the fills write into the four-level image (dark below 128):
 // each keeps the class of the cells it marks, so stages that read only
 // classes see the image as binarized, while a fill tells its own marks apart.

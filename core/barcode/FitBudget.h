@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What the mapping fits of one later pass may still spend within a frame, in
 // gray samples taken under candidate mappings. A fit scores a few hundred
 // candidate mappings of a symbol, and a pass may fit several candidates

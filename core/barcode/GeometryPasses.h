@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Search passes for symbol geometry the earlier passes do not follow. Each
 // runs only after every earlier pass found nothing readable, and accepts a
 // data read only within the verification margin (see readGridVerified).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A module mapping refitted to the whole symbol. The bullseye mapping is
 // measured on 7 or 11 modules and extrapolated out to the symbol's edge, so a
 // small error in it grows to whole modules at the outer layers. The refit

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // One recognition attempt on one frame: drives the engine through the
 // bullseye stage and the data stage, writes a status text and keeps the
 // decoded message. Result codes: 0 no symbol read, 1 mode message read but

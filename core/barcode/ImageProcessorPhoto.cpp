@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Colour camera frames and whole photographs: gray conversion, candidate
 // search over the whole image and enlarged re-reads of symbol crops.
 #include <iostream>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The engine's four-level image with the fills' marks, three bits a pixel.
 //
 // A pixel holds one of seven values: the levels 0, 85, 170 and 255 of the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The frame as the light passes read it: a square crop centred on a
 // bullseye candidate, turned dark on light when the symbol is light on
 // dark, and light wherever the crop reaches past the frame, so that a

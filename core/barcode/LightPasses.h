@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Passes that run after the first and second pass read nothing: symbols in
 // light on dark, and symbols touching the frame edge without a quiet zone.
 // They start only from evidence of a bullseye (BullseyeEvidence), read a

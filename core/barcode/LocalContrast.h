@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A gray image re-expressed against the light around each pixel, for the
 // passes that read symbols under a shadow edge, a highlight or with little
 // contrast: each pixel is set by how far it lies from the mean of the

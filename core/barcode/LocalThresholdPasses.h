@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A pass for symbols whose light changes across them or that have little
 // contrast: a shadow edge, a specular highlight over part of the bullseye,
 // 20-30 gray levels between dark and light. It runs after every other pass

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The bullseye and mode-message ring of a symbol given as a module matrix
 // (one value per module, no image): the kind from the rings around the
 // centre, and the ring in the order the mode-message decoder reads it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What a corrected data bit stream says beyond its bytes: character-set
 // (ECI) segments, FNC1 positions, and a structured-append header.
 #pragma once

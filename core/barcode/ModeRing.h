@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Geometry of the mode-message ring around the bullseye (ISO/IEC 24778,
 // mode message), in module coordinates of the symbol as it lies in the
 // image. The ring lies h modules from the centre (5 compact, 7 full-range),

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Dark/light decisions for module samples of a blurred symbol. Blur spreads
 // each module into its neighbours, so an isolated dark module among light
 // ones keeps only part of its contrast and a fixed or neighbourhood

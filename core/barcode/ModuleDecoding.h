@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Decoding of a symbol given as a module matrix, without an image: bullseye
 // kind, mode message, data layers, codeword correction and characters, with
 // everything the decoder learnt on the way.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A module mapping fitted to the module edges the symbol shows. Wherever two
 // neighbouring modules differ in shade the image has an edge half way
 // between their centres; its position across the edge, measured on a gray

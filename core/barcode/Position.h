@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A candidate point of the photo search with its isolation score.
 #pragma once
 

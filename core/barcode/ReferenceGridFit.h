@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The mapping of a full-range symbol fitted to the modules every such symbol
 // has in the same shades: the bullseye and the reference grid (lines through
 // the centre every 16 modules, alternating dark and light, dark where the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Rows of the box as bit planes: `mask` holds the cells of the class,
 // `reached` the region found so far, always whole runs of the mask. A row
 // that gains cells is queued with the span of words that changed; taking it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The region a centre fill reaches, found 64 cells at a time: the cells of
 // one class (dark below 128, light at 128 and above) joined to a start cell
 // through their four neighbours, within a box of the four-level image. The

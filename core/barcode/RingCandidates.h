@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Bullseye-like ring structures anywhere in a frame, found in one pass over
 // a reduced image: rows whose runs alternate light and dark seven times with
 // about equal lengths (the rings through a bullseye's centre), confirmed by

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The search for an 11 x 11 rune near the frame centre, for the read entry
 // point where the camera search read nothing: the first pass's start points
 // and compact corner search, the ring read as a rune's. A rune counts only

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // One attempt of the bullseye search at one start point, the plan that says
 // how it goes, and a pass: one plan tried at each start point in turn.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Bullseyes of small modules (about 1.5 to 4 px) near a point of the frame,
 // where the centre stage's fills merge the thin rings with the data around
 // them. Every row and column of a window is classed against a short moving

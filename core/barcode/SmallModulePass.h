@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Search pass for symbols of small modules (2-3 px) near the frame centre,
 // where the centre stage's fills and the blurred-symbol pass's single start
 // point miss the bullseye: candidates of the small-bullseye search

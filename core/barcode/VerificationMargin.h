@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What a data read of any search pass beyond the first one must show before
 // it counts as read. Such passes try many grids, mappings and thresholds per
 // frame, and every try is one more chance for a wrong grid to decode by

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Fixed-length bit sequence with cyclic indexing: every integer index folds
 // onto 0 .. length - 1, so -1 is the last bit and a ring can be walked across
 // its start in either direction.

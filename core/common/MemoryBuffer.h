@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Small owned byte buffer with a bounds-checked writer.
 #pragma once
 

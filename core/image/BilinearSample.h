@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Gray level between pixel centres, for stages that sample a symbol at
 // fractional positions.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Pixel plane of a GrayBuf: one byte per cell in one linear run, with row,
 // second-row and column selections for fast scans. Values are stored modulo
 // 256 and read back widened to 32 bits. Every access checks the linear index

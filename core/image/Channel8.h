@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // One byte plane of a colour image; every access is checked against the
 // storage (std::out_of_range).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Gray image of width x height pixels, one byte per pixel in storage and
 // 32-bit unsigned values at the interface (stored modulo 256).
 //

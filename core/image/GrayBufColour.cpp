@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The GrayBuf operations that serve colour images: luma conversion and
 // contrast stretch.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The edge-moving resampler of GrayBuf: every edge of a line moves to the
 // same relative place in a line of another length, with its full step.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The cells of a gray image as one raw run, for stages that take many
 // samples of one frame: no bounds check per read, which the samplers do
 // themselves (bilinearSample clamps to the image).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Colour image of three byte planes, with loaders for one-, three- and
 // four-byte pixel formats. Sizes must not be negative (std::invalid_argument);
 // a zero width or height gives an empty image. A loader checks its source

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // An image as the edge-moving resampler sees its rows: per row its first
 // value and its edges, each a place relative to the row's length and a step.
 // Enlarging from these gives exactly what enlarging the image gives, without

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Integer helpers shared by the geometry and sampling code.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Running least-squares line fit over integer points.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Side-of-line test and the four-point projective mapping.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Dense matrix: the part the perspective solver needs (construction, element
 // access and a Crout LU solve with implicit partial pivoting).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Real-valued point in image pixels (or module coordinates).
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Integer point in image pixels.
 #pragma once
 

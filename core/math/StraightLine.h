@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The line a*x + b*y + c = 0 (coefficients not normalised).
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Plane projective mapping with eight coefficients:
 //   X = (a*x + b*y + c) / (g*x + h*y + 1),  Y = (d*x + e*y + f) / (g*x + h*y + 1)
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Real 2-D vector.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Message bytes to UTF-8 text by the character set an ECI designator names.
 //
 // Where the C library has iconv (glibc), it converts; elsewhere (Android's

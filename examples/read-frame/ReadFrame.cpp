@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // read-frame FILE.png: prints the message of the Aztec Code symbol nearest the
 // centre of a PNG image, or exits 1 when there is none. The image is read as
 // gray, one byte per pixel, as a camera's luminance plane would be.

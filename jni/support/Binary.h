@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // byte[] <-> std::vector<unsigned char>, bytes unchanged (jbyte is signed,
 // the bits are copied as they are).
 #pragma once

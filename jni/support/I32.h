@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Java int <-> int32_t, the value unchanged.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A Java exception that native code asks to raise: a class and a message.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The one process-wide instance of a marshalling class C.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Class initializers registered by static objects and run once at load.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Turning native exceptions into pending Java exceptions.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Marshalling of a native interface I to its Java proxy class.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A Java exception that a JNI call left pending, carried through C++.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The Java VM the library was loaded into, and environments of its threads.
 #pragma once
 

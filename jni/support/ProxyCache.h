@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // One Java proxy per live native object, and the handles the proxies hold.
 #pragma once
 

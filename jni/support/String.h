@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // std::string (UTF-8 bytes) -> java.lang.String.
 #pragma once
 

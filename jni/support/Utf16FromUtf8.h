@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // UTF-8 to UTF-16 decoding for Java strings (RFC 3629).
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A bullseye drawn alone into a 640 x 480 frame, for the location tests.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // For the mapping fits' tests: the grid a fit's corners sample is the
 // rendered symbol, module for module, and reads without a correction.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Small helpers for the sampling tests: synthetic frames and simple mappings.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The streamed selection of the k best against a partial sort of the whole
 // stream: the same values in the same order, ties included.
 #include <algorithm>

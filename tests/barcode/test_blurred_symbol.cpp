@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The stages of the blurred-symbol pass on renders blurred by a Gaussian of
 // 0.3-0.7 module: the bullseye fit on gray levels finds the mapping that
 // the ring fills lose, and the blur-aware module decisions recover the

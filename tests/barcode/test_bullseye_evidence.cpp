@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The evidence the light passes start from: the centre, ring width and
 // polarity of a bullseye in a rendered frame, and none in frames whose
 // rings or grids only look like one.

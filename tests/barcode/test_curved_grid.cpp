@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Symbols wrapped round a cylinder: the curved mapping follows the renderer's
 // cylinder exactly, and such symbols, compact and full-range, read back
 // through the camera path.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The budget each later pass of a frame has for data reads that fail:
 // it ends the reads of the largest symbols after a few failures, leaves
 // small symbols practically unbounded, and a spent budget stops a read

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Character decoding: tables, shifts, latches, binary shift, FLG(n).
 #include <gtest/gtest.h>
 

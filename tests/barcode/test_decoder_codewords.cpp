@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Bit helpers and codeword correction: stuffed bits, illegal codewords,
 // output length, refused records.
 #include <gtest/gtest.h>

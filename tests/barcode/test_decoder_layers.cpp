@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Data layers: which module carries which stream bit, skip bits, reference
 // lines, and the correction count of error-free turned symbols.
 #include <gtest/gtest.h>

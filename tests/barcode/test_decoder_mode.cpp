@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Mode message: orientation in all eight orientations, field values,
 // correction, and the cases that must fail.
 #include <gtest/gtest.h>

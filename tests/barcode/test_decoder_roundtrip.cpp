@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Round trips: libzint encodes, the decoder reads the module matrix back, in
 // every layer count, all orientations, with and without damage.
 #include <gtest/gtest.h>

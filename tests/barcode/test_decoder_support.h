@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Helpers of the decoder tests: bit strings, and the decoding of a libzint
 // module matrix the way the data stage sees it.
 #pragma once

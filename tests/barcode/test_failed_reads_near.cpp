@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Which failed reads of a frame count as the same symbol for the passes that
 // leave bullseyes the centre stage found to the passes before them: the same
 // mode message near the same centre, or any failed read near a centre.

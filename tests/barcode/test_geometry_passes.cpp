@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The geometry passes through the camera path: symbols far from the frame
 // centre are found by the whole-frame ring search and read; with a readable
 // symbol at the centre as well, the centre one is what the reader returns.

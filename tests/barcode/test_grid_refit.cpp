@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The mapping refit: from a start mapping off by more than half a module in
 // shift and by a few percent in scale (as the bullseye mapping extrapolated to
 // the symbol's edge can be), clean renders sample without a module error and

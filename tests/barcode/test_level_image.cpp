@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The four-level image's bit planes against a byte per pixel: every value,
 // run and binarized row lands on exactly the pixels asked for, whatever
 // their offset within a word.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The local-contrast flattening: modules keep their class across a shadow
 // edge and under a highlight, faint patterns get a full swing, flat areas
 // turn light, and only the given rectangle changes.

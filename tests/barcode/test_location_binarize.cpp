@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Thresholds, the four-level image and the centre search of the engine.
 #include <climits>
 #include <memory>

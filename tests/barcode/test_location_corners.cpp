@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Bullseye corner search and refinement on drawn bullseyes and hand-made
 // four-level images.
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Scan-line flood fills and region labelling on hand-made four-level images.
 #include <cstdint>
 #include <memory>

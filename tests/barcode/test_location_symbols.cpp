@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Bullseyes of real symbols: libzint encodes, the renderer draws a camera
 // frame, and the centre and corner search run from the frame centre.
 #include <cmath>

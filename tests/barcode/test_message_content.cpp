@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // FNC1 positions, ECI designators and the structured-append header in data
 // bit streams written code by code (zint writes no FNC1 after a letter or two
 // digits, nor after a header).

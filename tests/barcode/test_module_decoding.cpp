@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The module-matrix decoder as one call: what it reports beside the bytes, and
 // the reason it gives for every way a matrix can fail.
 #include <gtest/gtest.h>

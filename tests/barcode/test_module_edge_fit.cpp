@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The fit to the module edges: from a start mapping through bullseye corners
 // a fifth to a third of a module off, extrapolated (so that it is modules
 // off at the symbol's corners, as the data stage's mapping can be), clean renders of compact and full-range symbols at 3-12 px per

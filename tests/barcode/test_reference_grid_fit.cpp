@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The reference-grid fit: from the bullseye mapping extrapolated to the
 // corners of large full-range symbols (a percent or two off in scale, a
 // fraction of a module in shift, which puts the corners modules off), the

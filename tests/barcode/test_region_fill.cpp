@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The word-wise region fill against the scan-line fill it stands in for:
 // on the same four-level image, box and start, both reach the same cells
 // (sums and marks), whatever the pattern, the box's width in words or its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Reference grid: phase scores, best runs, the phase filters on a synthetic
 // reference line, and the node lattices of compact and full-range symbols.
 #include <gtest/gtest.h>

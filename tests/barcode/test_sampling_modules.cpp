@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Module grid reading: the dark/light windows, the symbol crop, and whole
 // bit grids sampled from rendered libzint symbols through a known mapping.
 #include <gtest/gtest.h>

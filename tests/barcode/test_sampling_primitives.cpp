@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Pixel and module samples, gray-to-bit thresholds, ring positions and the
 // order of the start points.
 #include <gtest/gtest.h>

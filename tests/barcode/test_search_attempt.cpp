@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The attempt helper that both search passes compose: what a plan's
 // parameters change, and what accept() sees and leaves behind.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The pieces the second search pass adds to the engine: diagonal corners of
 // the extreme fill, the half-pixel sampling offset, the wide centre window
 // and its own start points.

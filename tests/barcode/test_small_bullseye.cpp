@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The small-bullseye search: the centre of bullseyes of 2-3 px modules at
 // any turn, close enough for the gray-level fit to start from, and nothing
 // from frames without rings.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Stages called again on the same record give the same output, in any order
 // their inputs allow: the ring, the grid and the data stage of rendered
 // compact and full-range symbols of several sizes.

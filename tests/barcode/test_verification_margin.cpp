@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The verification margin of the extra search passes: the stream shape, the
 // correction budget, and that clean encoder output always passes.
 #include <gtest/gtest.h>

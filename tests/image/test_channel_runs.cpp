@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Run copies into the plane: inside they land cell for cell, any run that
 // leaves the storage is refused whole.
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: Apache-2.0
 # Writes the image files of the vorlix-scan format test with ImageMagick, all
 # from one sample frame: a crop of samples/compact-ticket.png, gray and
 # tinted. damaged*.jpg are baseline.jpg with the bytes FF D3 (a restart

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The binding's exported functions called from a VM embedded in the test,
 // which can run them before the load hook has built the binding.
 #include <gtest/gtest.h>

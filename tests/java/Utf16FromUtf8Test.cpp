@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The UTF-8 decoding behind the Java strings the binding returns.
 #include "jni/support/Utf16FromUtf8.h"
 

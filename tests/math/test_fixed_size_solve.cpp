@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The 8 x 8 by-value solver against the row-list solver: same bits on random
 // systems (well-conditioned, rank-deficient, with a zero row) and the same
 // four-point mappings.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What the symbol says beyond its bytes, from libzint's own symbols as module
 // matrices: character sets per ECI segment, GS1 and FNC1 positions,
 // structured append, reader initialisation and runes.

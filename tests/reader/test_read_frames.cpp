@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The read entry point on rendered frames: what it says against recognize,
 // padded rows, corners in the frame, reader initialisation from a camera
 // frame, and the structured-append combiner fed from frames.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A Reed-Solomon encoder for tests and benchmarks. Its field arithmetic is
 // shift-and-add, not the tables of the code under test, so that a table fault
 // cannot hide in both the encoder and the decoder.

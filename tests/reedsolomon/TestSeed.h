@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The seed of the randomised Reed-Solomon tests: VORLIX_SEED=<seed> when
 // set (to reproduce a failure; the tests print the seed they used), else a
 // fresh one.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The fields are used by other files' static initialisers; this file's
 // initialisers run before the library's own (it is linked first), so they see
 // the fields exactly as such a caller would.

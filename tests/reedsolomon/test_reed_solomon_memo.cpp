@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The decode of repeated readings (syndromes through a memory of earlier
 // blocks, a root search over the block's positions alone) against the plain
 // decode: the same corrections and the same outcome on every block, however

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Random codewords over all five fields, made by an independent encoder, with
 // random error patterns. Reproduce a failure with VORLIX_SEED=<seed>.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // decode() against the slow composition of its own public stages as first
 // written (syndromes by polynomial evaluation, the Euclidean algorithm, the
 // root search over the whole field, Forney's formula): the same count and

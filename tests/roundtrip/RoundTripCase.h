@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // One whole-reader round trip: libzint encodes a payload, the renderer draws
 // it into a camera frame, the public reader reads it back. Shared by the
 // round-trip tests and the sweep tool.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The representative cases of the round-trip suite: a few per layer count,
 // spread over frame sizes, module sizes, rotations, mirroring, perspective,
 // blur and noise, all derived from one seed per case.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Frames of the round-trip cases read by the image processor directly, with
 // the second search pass switched on or off, so both readings of one frame
 // can be compared. Shared by the second-pass tests and the second-pass sweep.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The cases of the second-pass sweep: compact symbols over layers, module
 // size and angle; module sizes 2-30 px on two frame sizes; rotations 0-90
 // degrees; offsets from the frame centre. Shared by the sweep tool, which

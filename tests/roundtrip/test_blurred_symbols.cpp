@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Round trips of blurred symbols: Gaussian blur of 0.48-0.65 module, which
 // the ring fills of the earlier passes cannot follow, read back through
 // recognizeRawData with the bytes encoded.

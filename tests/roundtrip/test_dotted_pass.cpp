@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Round trips of symbols printed as dots, as thermal printers print them:
 // every dark module a round dot smaller than its cell, a few dots missing,
 // over a pale diagonal security tint, through recognize and

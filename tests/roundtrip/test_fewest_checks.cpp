@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Symbols with the fewest check codewords the encoder allows, at every layer
 // count: payloads that fill the symbol, clean and periodic, drawn rotated,
 // blurred and noisy. Every frame is read right or not at all.

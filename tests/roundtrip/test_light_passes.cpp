@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Round trips of what the light passes read: light-on-dark symbols in camera
 // frames, and symbols that fill the frame without a quiet zone, through
 // recognize and recognizeRawData; the status text names an inverted read.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Round trips of what the local-threshold pass reads: symbols with 20-30
 // gray levels between dark and light, under a shadow edge, and under a
 // specular highlight over part of the bullseye or the mode ring, through

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Symbols whose mode message reads but whose data the earlier passes sample
 // with too many wrong modules (compact 4-layer symbols under 30-35 degrees
 // of perspective): the refit pass reads them once the mapping follows the

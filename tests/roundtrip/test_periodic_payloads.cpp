@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Round trips of periodic payloads, whose data modules repeat with the
 // period of the reference grid or of the module lattice, so that a grid
 // search can lock onto the data instead of the grid: the example message

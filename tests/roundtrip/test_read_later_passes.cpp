@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The read entry point on symbols that only the passes after the first
 // read (light on dark, no quiet zone, blurred): the same content and corners
 // as a symbol the first pass reads, although some of these passes read a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Whole-reader round trips: libzint symbols of every layer count rendered
 // into camera frames (rotated, mirrored, tilted, blurred, noisy) must read
 // back byte for byte through recognize and recognizeRawData.

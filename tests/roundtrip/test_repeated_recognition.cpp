@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The whole recognition of one frame, twice on one image processor and twice
 // on one reader: the second reading equals the first and a fresh one, for
 // frames the first pass reads, frames only the second pass reads (its data

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The second search pass through the image processor: it reads frames the
 // first pass misses by design, leaves every frame the first pass reads as
 // it was (bytes and status text), and finds nothing where there is no Aztec

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Round trips of symbols with modules of 2-2.5 px at any turn, whose
 // bullseye the centre stage does not find, read back through
 // recognizeRawData with the bytes encoded.

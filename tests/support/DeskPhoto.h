@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Test helper: a colour photograph of a lit desk (soft gradient with
 // blotches), optionally with one symbol printed in dark blue on cream paper.
 #pragma once

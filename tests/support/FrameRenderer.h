@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Test helper: renders a module matrix into a synthetic gray camera frame.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Test helper: symbols encoded by libzint, as plain module matrices.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The built-in converter (what a build without iconv uses) against glibc's
 // iconv on every byte of the single-byte sets and on multi-byte samples.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // vorlix-ceiling: per category and seed, how many frames the reader reads
 // against how many any reader could: a frame counts as readable when its
 // symbol's modules as printed (thermal print: the dots left out light)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // vorlix-ceiling: whether a symbol's modules as printed decode within the
 // verification margin, the best any later pass can do on its frame.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The decoders whose libraries this build has not: each says so, and the
 // loader falls back or refuses the format. Compiled with VORLIX_NO_<FORMAT>.
 #include "tools/decoders/Decoders.h"

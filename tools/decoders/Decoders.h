@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // One decoder per file format. Each fills `image` (pixels, size, channels,
 // warnings) or returns false with a one-line reason; none reads past `bytes`.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // HEIC and AVIF, as phones save photographs, through libheif: the primary
 // image, with its rotation and mirroring applied.
 #include <libheif/heif.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // JPEG through libjpeg(-turbo), which reads past damaged scan data (stray
 // restart markers, truncated files) with a warning where stb gives up.
 #include <csetjmp>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // PNG through libpng's simplified reader: every bit depth, palette and
 // interlacing; transparency is laid over white, as on paper.
 #include <png.h>

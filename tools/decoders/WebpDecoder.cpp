@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // WebP (lossy and lossless) through libwebp; alpha is dropped.
 #include <webp/decode.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // vorlix-golden: the reading of a fixed set of frames, one line each, so that
 // a change of structure or speed can be checked for changed results. Every
 // line holds the result code, the length and FNV-1a hash of the message and

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # Runs vorlix-golden and compares its output with the golden file line by
 # line; on a difference prints the first lines that differ. To accept an
 # intended change: vorlix-golden > tests/golden/readings.txt (and say why).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // vorlix-margin: the chance that the data stage accepts a grid that is not
 // the symbol's. libzint symbols of every size, with 3, 4 or 5 check
 // codewords and at the default level, are handed to the data stage as

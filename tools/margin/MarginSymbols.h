@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // True symbols for the false-acceptance measurement: libzint symbols of one
 // size whose payload leaves a chosen number of check codewords.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // One attempt of the false-acceptance measurement: a grid that is not the
 // symbol's (or is damaged), handed to the data stage with a record, and
 // whether the data stage, and the verification margin, accept it.

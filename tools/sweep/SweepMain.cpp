@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // vorlix-sweep: share of rendered symbols read back over rotation angle
 // (1 degree steps), module size (2-14 px) and blur. Prints tables; asserts
 // nothing. Usage: vorlix-sweep [angle|module|blur|all] [symbols per point]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Writes the gray frames the Java tests read: for each case NAME, NAME.pgm
 // (a full-range libzint Aztec symbol rendered at the frame centre) and NAME.bin (the
 // payload bytes the symbol holds).

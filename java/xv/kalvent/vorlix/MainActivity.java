@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 package xv.kalvent.vorlix;
 
 /** The sample activity's native greeting, as a plain class outside Android. */

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 package xv.kalvent.vorlix.tests;
 
 import static xv.kalvent.vorlix.tests.Checks.*;
