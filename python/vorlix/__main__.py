@@ -1,0 +1,80 @@
+# SPDX-License-Identifier: Apache-2.0
+"""python3 -m vorlix [--photo] FILE...: the scanner's command line.
+
+Writes AZTEC:<text> for each symbol read, after "FILE: " when there are
+several files. Exit status: 0 every file read, 4 a file without a readable
+symbol, 1 bad usage or a file that cannot be opened or decoded (which
+outranks 4).
+"""
+
+from __future__ import annotations
+
+import io
+import sys
+
+EXIT_READ = 0
+EXIT_BAD_INPUT = 1
+EXIT_NOT_READ = 4
+
+USAGE = """usage: python3 -m vorlix [--photo] FILE...
+  FILE     an image PIL can open (PNG, JPEG, WebP, BMP, PGM/PPM...); '-' reads
+           standard input
+  --photo  search the whole image instead of the frame centre
+"""
+
+
+def main(argv=None) -> int:
+    import vorlix
+
+    args = sys.argv[1:] if argv is None else argv
+    photo = False
+    files = []
+    options_ended = False
+    for a in args:
+        if not options_ended and a == "--":
+            options_ended = True
+        elif not options_ended and a == "--photo":
+            photo = True
+        elif not options_ended and a in ("-h", "--help"):
+            sys.stdout.write(USAGE)
+            return EXIT_READ
+        elif not options_ended and len(a) > 1 and a.startswith("-"):
+            sys.stderr.write(f"vorlix: unknown option {a}\n{USAGE}")
+            return EXIT_BAD_INPUT
+        else:
+            files.append(a)
+    if not files:
+        sys.stderr.write(USAGE)
+        return EXIT_BAD_INPUT
+
+    from PIL import Image, UnidentifiedImageError
+
+    out = sys.stdout.buffer
+    unreadable = undecoded = False
+    for name in files:
+        try:
+            source = io.BytesIO(sys.stdin.buffer.read()) if name == "-" else name
+            with Image.open(source) as image:
+                image.load()
+                result = vorlix.read_photo(image) if photo else vorlix.read(image)
+        except (OSError, UnidentifiedImageError, ValueError) as e:
+            reason = e.strerror if isinstance(e, OSError) and e.strerror else str(e)
+            sys.stderr.write(f"vorlix: {name}: {reason}\n")
+            unreadable = True
+            continue
+        if not result:
+            reason = "symbol found, data not readable" if result.status is vorlix.Status.NOT_READABLE \
+                else "no readable symbol"
+            sys.stderr.write(f"vorlix: {name}: {reason}\n")
+            undecoded = True
+            continue
+        prefix = f"{name}: " if len(files) > 1 else ""
+        out.write(f"{prefix}AZTEC:{result.text}\n".encode("utf-8", "surrogateescape"))
+    out.flush()
+    if unreadable:
+        return EXIT_BAD_INPUT
+    return EXIT_NOT_READ if undecoded else EXIT_READ
+
+
+if __name__ == "__main__":
+    sys.exit(main())
