@@ -84,6 +84,9 @@ Pixels pixelsOf(const py::handle& image, const py::object& channels) {
     const py::dtype dtype = a.dtype();
     if (dtype.kind() != 'u' || dtype.itemsize() != 1)
         throw py::type_error("vorlix: expected a uint8 array, got " + py::cast<std::string>(py::str(py::handle(dtype))));
+    if (!channels.is_none() && !py::isinstance<py::str>(channels))
+        throw py::type_error("vorlix: channels must be a string such as 'RGB', got " +
+                             std::string(py::str(py::type::of(channels).attr("__name__"))));
     Pixels p;
     if (a.ndim() == 2) {
         if (!channels.is_none()) throw py::value_error("vorlix: channels= is for 3-D arrays; a 2-D array is gray");
