@@ -170,62 +170,50 @@ py::bytes bytesOf(const std::vector<unsigned char>& b) {
     return py::bytes(reinterpret_cast<const char*>(b.data()), b.size());
 }
 
-const char* statusName(ZELBarcodeReader::ReadStatus s) {
+int statusIndex(ZELBarcodeReader::ReadStatus s) {
     switch (s) {
-        case ZELBarcodeReader::ReadStatus::Read: return "read";
-        case ZELBarcodeReader::ReadStatus::NotReadable: return "not_readable";
+        case ZELBarcodeReader::ReadStatus::Read: return 2;
+        case ZELBarcodeReader::ReadStatus::NotReadable: return 1;
         case ZELBarcodeReader::ReadStatus::NothingFound: break;
     }
-    return "nothing_found";
+    return 0;
 }
 
-const char* kindName(ZELBarcodeReader::SymbolKind k) {
+int kindIndex(ZELBarcodeReader::SymbolKind k) {
     switch (k) {
-        case ZELBarcodeReader::SymbolKind::Compact: return "compact";
-        case ZELBarcodeReader::SymbolKind::FullRange: return "full_range";
-        case ZELBarcodeReader::SymbolKind::Rune: return "rune";
+        case ZELBarcodeReader::SymbolKind::Compact: return 1;
+        case ZELBarcodeReader::SymbolKind::FullRange: return 2;
+        case ZELBarcodeReader::SymbolKind::Rune: return 3;
         case ZELBarcodeReader::SymbolKind::None: break;
     }
-    return "none";
+    return 0;
 }
 
-// The result as a dict of the Result class's fields, by name.
-py::dict resultDict(const ReadResult& r) {
-    py::dict d;
-    d["status"] = statusName(r.status);
-    d["text"] = utf8(r.text);
-    d["bytes"] = bytesOf(r.bytes);
-    d["text_exact"] = r.textExact;
-    py::list segments;
-    for (const auto& s : r.eciSegments) segments.append(py::make_tuple(s.eci, s.start));
-    d["eci_segments"] = segments;
-    d["identifier"] = r.symbologyIdentifier;
-    d["gs1"] = r.gs1;
-    d["structured_append"] =
-        r.structuredAppend.present()
-            ? py::object(py::make_tuple(r.structuredAppend.index, r.structuredAppend.count, utf8(r.structuredAppend.id)))
-            : py::object(py::none());
-    d["reader_init"] = r.readerInit;
-    d["kind"] = kindName(r.kind);
-    d["rune_value"] = r.runeValue >= 0 ? py::object(py::int_(r.runeValue)) : py::object(py::none());
-    d["size"] = r.size;
-    d["layers"] = r.layers;
-    d["data_codewords"] = r.dataCodewords;
-    d["check_codewords"] = r.checkCodewords;
-    d["corrected_codewords"] = r.correctedCodewords;
-    d["rotation"] = r.rotation;
-    d["mirrored"] = r.mirrored;
+// The result as a tuple in the order of the Result class's fields, status
+// and kind as indices into its enums' members (a tuple, not a dict: this is
+// most of what a call costs beyond the read).
+py::tuple resultTuple(const ReadResult& r) {
+    py::tuple segments(r.eciSegments.size());
+    for (size_t i = 0; i < r.eciSegments.size(); ++i)
+        segments[i] = py::make_tuple(r.eciSegments[i].eci, r.eciSegments[i].start);
+    py::object structuredAppend = py::none();
+    if (r.structuredAppend.present())
+        structuredAppend =
+            py::make_tuple(r.structuredAppend.index, r.structuredAppend.count, utf8(r.structuredAppend.id));
+    py::object corners = py::none();
     if (r.cornersKnown) {
-        py::list corners;
-        for (const auto& c : r.corners) corners.append(py::make_tuple(c.x, c.y));
-        d["corners"] = corners;
-    } else {
-        d["corners"] = py::none();
+        const auto& c = r.corners;
+        corners = py::make_tuple(py::make_tuple(c[0].x, c[0].y), py::make_tuple(c[1].x, c[1].y),
+                                 py::make_tuple(c[2].x, c[2].y), py::make_tuple(c[3].x, c[3].y));
     }
-    return d;
+    return py::make_tuple(statusIndex(r.status), utf8(r.text), bytesOf(r.bytes), r.textExact, kindIndex(r.kind),
+                          r.size, r.layers, r.dataCodewords, r.checkCodewords, r.correctedCodewords, segments,
+                          r.symbologyIdentifier, r.gs1, structuredAppend, r.readerInit,
+                          r.runeValue >= 0 ? py::object(py::int_(r.runeValue)) : py::object(py::none()), r.rotation,
+                          r.mirrored, corners);
 }
 
-py::dict readCamera(const py::handle& image, const py::object& channels) {
+py::tuple readCamera(const py::handle& image, const py::object& channels) {
     const Pixels p = pixelsOf(image, channels);
     ReadResult r;
     {
@@ -234,11 +222,11 @@ py::dict readCamera(const py::handle& image, const py::object& channels) {
         const ImageView view = grayFrame(p, own);
         r = ZELBarcodeReader::ZelBarcodeReader::create()->read(view);
     }
-    return resultDict(r);
+    return resultTuple(r);
 }
 
 // The photograph search takes colour planes; gray pixels go into all three.
-py::dict readPhoto(const py::handle& image, const py::object& channels) {
+py::tuple readPhoto(const py::handle& image, const py::object& channels) {
     const Pixels p = pixelsOf(image, channels);
     int code = 0;
     std::vector<unsigned char> message;
@@ -289,7 +277,7 @@ py::dict readPhoto(const py::handle& image, const py::object& channels) {
             }
         }
     }
-    return resultDict(r);
+    return resultTuple(r);
 }
 
 // Seconds per call of the C++ read on the array, the conversion included:

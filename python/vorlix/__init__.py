@@ -15,6 +15,7 @@ from __future__ import annotations
 
 import enum
 import os
+import dataclasses
 from dataclasses import dataclass
 from typing import NamedTuple, Optional, Tuple
 
@@ -119,31 +120,26 @@ class Result:
             parts.append("corners=" + " ".join(f"({x:.1f},{y:.1f})" for x, y in self.corners))
         return "Result(" + ", ".join(parts) + ")"
 
-    @classmethod
-    def _of(cls, raw: dict) -> "Result":
-        sa = raw["structured_append"]
-        corners = raw["corners"]
-        return cls(
-            status=Status(raw["status"]),
-            text=raw["text"],
-            bytes=raw["bytes"],
-            text_exact=raw["text_exact"],
-            kind=Kind(raw["kind"]),
-            size=raw["size"],
-            layers=raw["layers"],
-            data_codewords=raw["data_codewords"],
-            check_codewords=raw["check_codewords"],
-            corrected_codewords=raw["corrected_codewords"],
-            eci_segments=tuple(EciSegment(*s) for s in raw["eci_segments"]),
-            identifier=raw["identifier"],
-            gs1=raw["gs1"],
-            structured_append=StructuredAppend(*sa) if sa is not None else None,
-            reader_init=raw["reader_init"],
-            rune_value=raw["rune_value"],
-            rotation=raw["rotation"],
-            mirrored=raw["mirrored"],
-            corners=tuple(corners) if corners is not None else None,
-        )
+
+
+_FIELDS = tuple(f.name for f in dataclasses.fields(Result))
+_STATUS = (Status.NOTHING_FOUND, Status.NOT_READABLE, Status.READ)
+_KIND = (Kind.NONE, Kind.COMPACT, Kind.FULL_RANGE, Kind.RUNE)
+
+
+def _result(raw: tuple) -> Result:
+    # the extension's tuple is in field order; filled in place of __init__,
+    # whose frozen checks cost more than the rest of a small read's wrapping
+    r = object.__new__(Result)
+    d = r.__dict__
+    d.update(zip(_FIELDS, raw))
+    d["status"] = _STATUS[raw[0]]
+    d["kind"] = _KIND[raw[4]]
+    if raw[10]:
+        d["eci_segments"] = tuple(EciSegment._make(s) for s in raw[10])
+    if raw[13] is not None:
+        d["structured_append"] = StructuredAppend._make(raw[13])
+    return r
 
 
 def _pixels(image, channels):
@@ -195,7 +191,7 @@ def read(image, channels: Optional[str] = None) -> Result:
     pixels, channels that do not fit), and what PIL raises for a file.
     """
     pixels, order = _pixels(image, channels)
-    return Result._of(_vorlix.read(pixels, order))
+    return _result(_vorlix.read(pixels, order))
 
 
 def read_photo(image, channels: Optional[str] = None) -> Result:
@@ -206,4 +202,4 @@ def read_photo(image, channels: Optional[str] = None) -> Result:
     the symbol's other fields keep their defaults.
     """
     pixels, order = _pixels(image, channels)
-    return Result._of(_vorlix.read_photo(pixels, order))
+    return _result(_vorlix.read_photo(pixels, order))
