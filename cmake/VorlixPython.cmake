@@ -4,11 +4,12 @@
 # The interpreter is Debian's /usr/bin/python3 unless Python_EXECUTABLE says
 # otherwise: numpy, PIL and pybind11 from Debian's packages are installed for
 # it, not for an interpreter that comes first on PATH (pyenv's, say).
-# Off by default in sanitizer, 32-bit and cross builds: the interpreter is an
-# uninstrumented 64-bit host program.
+# Off by default in 32-bit, ThreadSanitizer, fuzz and cross builds: the
+# interpreter is an uninstrumented 64-bit host program. With GCC's ASan and
+# UBSan the tests preload their runtimes into it (python/CMakeLists.txt).
 set(_vorlix_python_default OFF)
-if(VORLIX_TOP_LEVEL AND NOT CMAKE_CROSSCOMPILING AND NOT VORLIX_M32 AND NOT VORLIX_SANITIZE
-   AND NOT VORLIX_TSAN AND NOT VORLIX_FUZZ)
+if(VORLIX_TOP_LEVEL AND NOT CMAKE_CROSSCOMPILING AND NOT VORLIX_M32 AND NOT VORLIX_TSAN AND NOT VORLIX_FUZZ
+   AND (NOT VORLIX_SANITIZE OR CMAKE_CXX_COMPILER_ID STREQUAL "GNU"))
   set(_vorlix_python_default AUTO)
 endif()
 set(VORLIX_BUILD_PYTHON ${_vorlix_python_default} CACHE STRING

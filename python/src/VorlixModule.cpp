@@ -24,6 +24,7 @@
 #include "core/image/Channel8.h"
 #include "core/image/RGBBuf.h"
 #include "reader/ZelBarcodeReader.h"
+#include "vorlix/version.h"
 
 namespace py = pybind11;
 
@@ -301,6 +302,7 @@ double timeRead(const py::handle& image, const py::object& channels, int repeats
 
 PYBIND11_MODULE(_vorlix, m) {
     m.doc() = "vorlix's reader on numpy arrays (see the vorlix package)";
+    m.attr("version") = VORLIX_VERSION_STRING;
     m.def("read", &readCamera, py::arg("image"), py::arg("channels") = py::none());
     m.def("read_photo", &readPhoto, py::arg("image"), py::arg("channels") = py::none());
     m.def("_time_read", &timeRead, py::arg("image"), py::arg("channels") = py::none(), py::arg("repeats") = 1);

@@ -270,3 +270,10 @@ def test_result_is_frozen_and_readable():
     assert "corners=(" in text
     assert repr(vorlix.read(np.full((8, 8), DARK, dtype=np.uint8))) == "Result(status=NOTHING_FOUND)"
     assert hash(result) == hash(dataclasses.replace(result))
+
+
+def test_version_is_the_projects():
+    import pathlib
+    import re
+    pyproject = (pathlib.Path(__file__).parents[1] / "pyproject.toml").read_text()
+    assert re.search(r'^version = "([^"]+)"', pyproject, re.M).group(1) == vorlix.__version__

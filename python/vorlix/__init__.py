@@ -13,15 +13,17 @@ while they read, so threads read in parallel.
 
 from __future__ import annotations
 
+import dataclasses
 import enum
 import os
-import dataclasses
 from dataclasses import dataclass
 from typing import NamedTuple, Optional, Tuple
 
 import numpy
 
 from . import _vorlix
+
+__version__ = _vorlix.version
 
 __all__ = ["read", "read_photo", "Result", "Status", "Kind", "EciSegment", "StructuredAppend"]
 

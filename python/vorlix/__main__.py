@@ -57,7 +57,8 @@ def main(argv=None) -> int:
             with Image.open(source) as image:
                 image.load()
                 result = vorlix.read_photo(image) if photo else vorlix.read(image)
-        except (OSError, UnidentifiedImageError, ValueError) as e:
+        except (OSError, UnidentifiedImageError, ValueError, SyntaxError, MemoryError,
+                Image.DecompressionBombError) as e:  # PIL raises each for some damaged file
             reason = e.strerror if isinstance(e, OSError) and e.strerror else str(e)
             sys.stderr.write(f"vorlix: {name}: {reason}\n")
             unreadable = True
