@@ -23,6 +23,7 @@
 #include "core/barcode/ImageProcessor.h"
 #include "core/image/Channel8.h"
 #include "core/image/RGBBuf.h"
+#include "core/text/CharacterSets.h"
 #include "reader/ZelBarcodeReader.h"
 #include "vorlix/version.h"
 
@@ -269,14 +270,7 @@ py::tuple readPhoto(const py::handle& image, const py::object& channels) {
         // the search gives the message alone: its bytes as ISO 8859-1 text
         r.bytes = message;
         r.textExact = false;
-        for (unsigned char c : message) {
-            if (c < 0x80) {
-                r.text += static_cast<char>(c);
-            } else {
-                r.text += static_cast<char>(0xC0 | (c >> 6));
-                r.text += static_cast<char>(0x80 | (c & 0x3F));
-            }
-        }
+        for (unsigned char c : message) AztecCore::Text::appendCodePoint(c, r.text);
     }
     return resultTuple(r);
 }
@@ -291,8 +285,7 @@ double timeRead(const py::handle& image, const py::object& channels, int repeats
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < repeats; ++i) {
         std::vector<unsigned char> own;
-        const ReadResult r = reader->read(grayFrame(p, own));
-        (void)r;
+        reader->read(grayFrame(p, own));
     }
     const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
     return spent.count() / repeats;

@@ -236,16 +236,16 @@ def test_nothing_and_damage():
     nothing = vorlix.read(blank)
     assert not nothing and nothing.status is vorlix.Status.NOTHING_FOUND
     assert nothing.corners is None and nothing.bytes == b"" and nothing.kind is vorlix.Kind.NONE
-    # the data layers painted over beyond correction: the bullseye and mode
-    # message still read, so the symbol is seen and its data is not
+    # the outer data layers inverted, beyond correction: the bullseye and
+    # mode message still read, so the symbol is seen and its data is not
     modules = zint_modules(payload(41, 60))
-    n = modules.shape[0]
     damaged = modules.copy()
-    damaged[:4, :] = np.random.default_rng(41).integers(0, 2, (4, n)).astype(bool)
-    damaged[-4:, :] = ~modules[-4:, :]
+    damaged[:3, :] = ~modules[:3, :]
+    damaged[-3:, :] = ~modules[-3:, :]
     result = vorlix.read(render(damaged, scale=4))
-    assert result.status in (vorlix.Status.NOT_READABLE, vorlix.Status.NOTHING_FOUND), result
-    assert result.bytes != payload(41, 60)
+    assert result.status is vorlix.Status.NOT_READABLE and not result, result
+    assert (result.kind, result.size) == (vorlix.Kind.FULL_RANGE, modules.shape[0]), result
+    assert result.bytes == b"" and result.text == "" and result.corners is None, result
 
 
 def test_photo_search():
