@@ -113,6 +113,22 @@ def test_view_of_changed_window_reads_changed_pixels():
     assert vorlix.read(big[:, 640:]).status is vorlix.Status.NOTHING_FOUND
 
 
+def test_other_array_libraries():
+    # what numpy takes for an array through __array__ or __array_interface__
+    data = payload(13, 20)
+    frame = render(zint_modules(data), scale=4)
+
+    class Wrapped:
+        def __array__(self, dtype=None):
+            return frame
+
+    class Interface:
+        __array_interface__ = frame.__array_interface__
+
+    for image in (Wrapped(), Interface()):
+        expect_read(vorlix.read(image), data, type(image).__name__)
+
+
 def colourful(frame: np.ndarray) -> np.ndarray:
     # dark modules deep blue, light ones yellow, with a colour gradient
     # across the frame: only the library's weights make it gray as expected

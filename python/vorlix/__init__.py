@@ -147,7 +147,8 @@ def _result(raw: tuple) -> Result:
 def _pixels(image, channels):
     """The image as a uint8 array the extension reads, and its channel order.
 
-    Arrays pass unchanged (the extension checks them). A PIL image, or the
+    Arrays pass unchanged (the extension checks them), objects that numpy
+    takes as arrays through numpy.asarray. A PIL image, or the
     file a path names, becomes an array: gray images stay gray, every other
     mode goes through RGB, so that colour reads with the library's weights.
     """
@@ -160,6 +161,8 @@ def _pixels(image, channels):
             return _pil_pixels(opened, channels)
     if _is_pil(image):
         return _pil_pixels(image, channels)
+    if hasattr(image, "__array__") or hasattr(image, "__array_interface__"):
+        return numpy.asarray(image), channels  # another library's array, shared where it can be
     # the extension names what it was given
     return image, channels
 
