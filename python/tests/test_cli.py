@@ -39,6 +39,10 @@ def test_command_line(tmp_path):
     for args in [(), ("--frobnicate", one)]:
         r = run(*args)
         assert r.returncode == 1 and b"usage: python3 -m vorlix" in r.stderr
-    r = run("--photo", one)
-    assert r.returncode in (0, 4)
+    # the photograph search's bytes as they are: here UTF-8 under ECI 26
+    big = tmp_path / "big.png"
+    Image.fromarray(render(zint_modules("Grüße 1".encode(), "--eci=26", binary=False), scale=3,
+                           frame=(900, 1200), at=(100, 900))).save(big)
+    r = run("--photo", big, blank)
+    assert (r.returncode, r.stdout) == (4, f"{big}: AZTEC:Grüße 1\n".encode())
     assert run("--help").returncode == 0

@@ -274,6 +274,7 @@ def test_photo_search():
     expect_read(photo, data, "photo")
     assert photo.text == data.decode("latin-1") and not photo.text_exact
     assert vorlix.read_photo(frame) == photo
+    assert repr(photo) == f"Result(status=READ, text={photo.text!r}, text_exact=False)"
     assert not vorlix.read_photo(np.full((600, 800), LIGHT, dtype=np.uint8))
 
 

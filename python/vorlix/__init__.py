@@ -95,9 +95,10 @@ class Result:
         if self.status is not Status.NOTHING_FOUND:
             if self.status is Status.READ:
                 parts.append(f"text={self.text!r}")
-            parts.append(f"kind={self.kind.name}")
-            parts.append(f"size={self.size}")
-            if self.kind is not Kind.RUNE:
+            if self.kind is not Kind.NONE:
+                parts.append(f"kind={self.kind.name}")
+                parts.append(f"size={self.size}")
+            if self.kind not in (Kind.RUNE, Kind.NONE):
                 parts.append(f"layers={self.layers}")
                 parts.append(
                     f"codewords={self.data_codewords}+{self.check_codewords}"

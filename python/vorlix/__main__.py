@@ -1,8 +1,8 @@
 # SPDX-License-Identifier: Apache-2.0
 """python3 -m vorlix [--photo] FILE...: the scanner's command line.
 
-Writes AZTEC:<text> for each symbol read, after "FILE: " when there are
-several files. Exit status: 0 every file read, 4 a file without a readable
+Writes AZTEC:<text> for each symbol read (with --photo, the message bytes
+as they are), after "FILE: " when there are several files. Exit status: 0 every file read, 4 a file without a readable
 symbol, 1 bad usage or a file that cannot be opened or decoded (which
 outranks 4).
 """
@@ -70,7 +70,10 @@ def main(argv=None) -> int:
             undecoded = True
             continue
         prefix = f"{name}: " if len(files) > 1 else ""
-        out.write(f"{prefix}AZTEC:{result.text}\n".encode("utf-8", "surrogateescape"))
+        # the photograph search decodes no character set: its bytes as they
+        # are, as the scanner writes them
+        message = result.bytes if photo else result.text.encode("utf-8")
+        out.write(f"{prefix}AZTEC:".encode("utf-8", "surrogateescape") + message + b"\n")
     out.flush()
     if unreadable:
         return EXIT_BAD_INPUT
