@@ -102,6 +102,23 @@ def test_views_read_in_place_and_copied():
         assert vorlix.read(view) == expected, name
 
 
+def test_read_leaves_the_array_as_it_was():
+    # read in place, through every pass (light on dark, nothing found,
+    # damage): not one byte of the caller's array changes; read-only arrays read
+    data = payload(14, 30)
+    frame = render(zint_modules(data), scale=4)
+    frames = {"dark on light": frame, "light on dark": 255 - frame,
+              "noise only": noisy(np.full((480, 640), 128, dtype=np.uint8), 60, 14)}
+    for name, image in frames.items():
+        image = image.copy()
+        image.flags.writeable = False
+        before = image.tobytes()
+        result = vorlix.read(image)
+        assert image.tobytes() == before, name
+        if name != "noise only":
+            expect_read(result, data, name)
+
+
 def test_view_of_changed_window_reads_changed_pixels():
     # in place means the window's own bytes: a neighbour's content is not read
     data = payload(12, 24)
