@@ -32,6 +32,12 @@ void FrameState::startPass(PassBudget kind) {
     if (kind == PassBudget::DataReads) decodeBudget.emplace(&failedReads);
 }
 
+void FrameState::completeReading(Reading& reading) {
+    if (budgetKind == PassBudget::DataReads) decodeBudget->giveRead(reading.record);
+    reading.modules = modules.empty() ? reading.record.readGrid : modules;
+    reading.readerInit = readerInit;
+}
+
 // Full-range data reads of one frame alternate between the diagonal and the
 // axis first grid nodes, diagonal first: a retry then measures the grid from
 // the other four nodes.
@@ -57,7 +63,7 @@ std::vector<unsigned char>* FrameState::readDataVerified(BarCode* r) {
     std::unique_ptr<std::vector<unsigned char>> read(readModules(r, &report, correctionsWithinMargin(r->K())));
     if (read && !passesVerificationMargin(report)) {
         modules.clear();
-        r->readGrid.clear();
+        r->clearRead();
         read.reset();
     }
     if (!read) failedReads.addFailedRead(*r);
@@ -88,6 +94,8 @@ std::vector<unsigned char>* FrameState::readModules(BarCode* r, DataReadReport* 
         decodeModuleGrid(flagged, pointers, init);
         if (withinMargin(init)) {
             *r = flagged;
+            r->readBits = init.dataBits;
+            r->readCorrections = init.correctedCodewords;
             bytes = std::make_unique<std::vector<unsigned char>>(init.bytes);
             readerInit = true;
         }

@@ -34,12 +34,17 @@ struct PassSwitches {
     bool readerInitPass = false;  // a failed data read once more as reader initialisation
 };
 
-// What a pass read: the message and the symbol it was read from.
+// What a pass read: the message and the symbol it was read from. The one
+// value that leaves the camera pipeline: everything a result tells is here.
 struct Reading {
     std::vector<unsigned char> bytes;
-    // the symbol read: its mode message, and its geometry as the pass that
-    // read it leaves it
+    // The symbol read: its mode message, its geometry in frame pixels as the
+    // pass that read it leaves it, and its data read (readBits, the
+    // corrected data bits the content is read from, and readCorrections).
     BarCode record;
+    // The module matrix [x][y] the data was read from.
+    std::vector<std::vector<bool>> modules;
+    bool readerInit = false;  // read as a reader-initialisation symbol
     bool inverted = false;    // read as light on dark
     const char* pass = "";    // the name of the pass that read it
 };
@@ -82,6 +87,9 @@ public:
     DecodeBudget* budget() { return budgetKind == PassBudget::DataReads ? &decodeBudget.value() : nullptr; }
     // Whether a pass budgeted by data attempts may try one more (and counts it).
     bool nextDataAttempt() { return ++dataAttempts < maxDataAttempts; }
+    // Completes what the running pass read: the grid and data bits it read on
+    // a grid of its own go with its record.
+    void completeReading(Reading& reading);
 
     // The engine's data stage on `r` (full-range reads alternate their grid
     // start): the first pass's read, and the margin-checked one of the

@@ -22,6 +22,7 @@ ImageProcessor::~ImageProcessor() = default;
 int ImageProcessor::readAztecCamera(Image::GrayBuf* image, std::string& status) {
     message.clear();
     symbolModules.clear();
+    lastReading.reset();
     symbolReaderInit = false;
     // A new engine for each frame, so that nothing of an earlier frame
     // remains; it takes over the last one's large buffers. It reads the
@@ -44,7 +45,9 @@ int ImageProcessor::readAztecCamera(Image::GrayBuf* image, std::string& status) 
         if (!passes[k].enabled(switches)) continue;
         frame.startPass(passes[k].budget);
         reading = passes[k].read(frame);
-        if (reading) reading->pass = passes[k].name;
+        if (!reading) continue;
+        reading->pass = passes[k].name;
+        frame.completeReading(*reading);
     }
     symbolReaderInit = frame.readerInit;
     const BarCode& record = reading ? reading->record : frame.record;
@@ -53,8 +56,8 @@ int ImageProcessor::readAztecCamera(Image::GrayBuf* image, std::string& status) 
         status = std::string(reading->inverted ? "Read inverted data " : "Read data ") + _aztecInfo(record) +
                  "\n #err=" + std::to_string(AztecDecoder::bugCounter);
         message = reading->bytes;
-        // passes that read a crop or a grid of their own hand it on with the record
-        symbolModules = frame.modules.empty() ? record.readGrid : std::move(frame.modules);
+        symbolModules = reading->modules;
+        lastReading = std::move(reading);
         return 2;
     }
     if (frame.found) {

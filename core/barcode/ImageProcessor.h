@@ -7,6 +7,7 @@
 
 #include <climits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,9 @@ public:
     // Whether that data was read as a reader-initialisation symbol (the
     // record's data codeword count is then the one without the flag).
     bool readReaderInit() const { return symbolReaderInit; }
+    // What the latest gray camera read read (null when it read no data): the
+    // symbol, its module matrix, its data bits and the pass that read it.
+    const Reading* getReading() const { return lastReading ? &*lastReading : nullptr; }
 
     // The rune search on a gray camera frame (borrowed), for where
     // readAztecCamera read nothing. Exceptions of the stages pass through.
@@ -103,6 +107,7 @@ private:
     BarCode symbolRecord;
     std::vector<std::vector<bool>> symbolModules;
     bool symbolReaderInit = false;
+    std::optional<Reading> lastReading;
     PassSwitches switches;
 };
 
