@@ -80,11 +80,19 @@ ReadResult readGray(AztecCore::Image::GrayBuf& image) {
     ModuleDecoding d;
     const Reading* reading = processor->getReading();
     if (code == 2 && (!reading || reading->record.readBits.empty())) {
-        // a read that hands on no data bits: the message bytes as recognize
-        // gives them
-        return bytesOnly(processor->getMessage(), record);
-    }
-    if (code == 2) {
+        // A read that hands on no data bits (some reads of large symbols,
+        // not yet traced): its module grid decoded again, and where it keeps
+        // none, the message bytes as recognize gives them.
+        if (processor->getModules().empty()) return bytesOnly(processor->getMessage(), record);
+        std::vector<std::vector<bool>> columns = processor->getModules();
+        std::vector<std::vector<bool>*> grid;
+        for (auto& column : columns) grid.push_back(&column);
+        decodeModuleGrid(record, grid, d);
+        d.readerInit = processor->readReaderInit();
+        // the same grid and record read the same message; anything else
+        // would be a fault, and no message is better than another one
+        if (!d.ok() || d.bytes != processor->getMessage()) return {};
+    } else if (code == 2) {
         // the content from the data bits the pass corrected: nothing is decoded twice
         describeSymbol(reading->record, d);
         d.failure = ModuleFailure::None;
