@@ -44,6 +44,7 @@ std::unique_ptr<std::vector<unsigned char>> readGridVerified(const BarCode& reco
         if (budget) budget->spend(record);
         return nullptr;
     }
+    if (budget) budget->keepRead(symbol);
     return bytes;
 }
 

@@ -7,11 +7,13 @@
 
 #include <climits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/barcode/BarCode.h"
 #include "core/barcode/BarCodeReader.h"
+#include "core/barcode/FrameState.h"
 #include "core/barcode/RuneSearch.h"
 #include "core/image/GrayBuf.h"
 
@@ -62,6 +64,9 @@ public:
     // Whether that data was read as a reader-initialisation symbol (the
     // record's data codeword count is then the one without the flag).
     bool readReaderInit() const { return symbolReaderInit; }
+    // What the latest gray camera read read (null when it read no data): the
+    // symbol, its module matrix, its data bits and the pass that read it.
+    const Reading* getReading() const { return lastReading ? &*lastReading : nullptr; }
 
     // The rune search on a gray camera frame (borrowed), for where
     // readAztecCamera read nothing. Exceptions of the stages pass through.
@@ -69,29 +74,24 @@ public:
 
     // Whether a symbol whose data does not read is read once more as a
     // reader-initialisation symbol. Off for recognize and recognizeRawData.
-    void setReaderInitPass(bool on) { readerInitPass = on; }
+    void setReaderInitPass(bool on) { switches.readerInitPass = on; }
 
     // Whether the search passes beyond the first may run where it reads nothing.
-    void setSecondPass(bool on) { secondPass = on; }
+    void setSecondPass(bool on) { switches.secondPass = on; }
     // Whether the light passes (light on dark, no quiet zone) may run after
     // the other passes beyond the first, where those read nothing.
-    void setLightPasses(bool on) { lightPasses = on; }
+    void setLightPasses(bool on) { switches.lightPasses = on; }
     // Whether the dotted pass (thermal print) may run last, where nothing read.
-    void setDottedPass(bool on) { dottedPass = on; }
+    void setDottedPass(bool on) { switches.dottedPass = on; }
     // Whether, with the light passes, the local-threshold pass (shadows,
     // highlights, faint symbols) may run last.
-    void setLocalThresholds(bool on) { localThresholds = on; }
+    void setLocalThresholds(bool on) { switches.localThresholds = on; }
     // Whether the small-module pass (2-3 px modules near the centre) may run
     // last, where nothing read.
-    void setSmallModulePass(bool on) { smallModulePass = on; }
+    void setSmallModulePass(bool on) { switches.smallModulePass = on; }
 
 private:
-    std::string _aztecInfo(BarCode* record);
-    // The engine's data stage, keeping the module grid of a successful read;
-    // `report`, when given, receives what the verification margin judges;
-    // a read that needs more than `maxCorrections` corrections fails.
-    std::vector<unsigned char>* _readModules(BarCode* record, FailedDataReads* failed,
-                                             DataReadReport* report = nullptr, int maxCorrections = INT_MAX);
+    std::string _aztecInfo(const BarCode& record);
     std::string _subtype2string(const AztecSubtype& s);
     std::string _rot2string(const Rotation& r);
     std::string _mirror2string(bool mirrored);
@@ -107,12 +107,8 @@ private:
     BarCode symbolRecord;
     std::vector<std::vector<bool>> symbolModules;
     bool symbolReaderInit = false;
-    bool secondPass = true;
-    bool lightPasses = true;
-    bool dottedPass = true;
-    bool localThresholds = true;
-    bool smallModulePass = true;
-    bool readerInitPass = false;
+    std::optional<Reading> lastReading;
+    PassSwitches switches;
 };
 
 }  // namespace Barcode
