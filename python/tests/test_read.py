@@ -245,7 +245,7 @@ def test_content_metadata():
         (("--gs1",), False, b"[01]09501101530003[10]ABC1", dict(gs1=True, identifier="]z1")),
         (("--structapp=2,3,TICKET",), True, b"PART TWO", dict(structured_append=(2, 3, "TICKET"))),
         (("--init",), True, b"PROGRAM CODE 12345", dict(reader_init=True)),
-        # one compact layer: the flag explains the codeword count only with few data words
+        # a one-layer compact symbol as well as a two-layer one
         (("--init",), True, b"PROGRAM", dict(reader_init=True, text_exact=True)),
     ]
     for options, binary, data, fields in cases:
