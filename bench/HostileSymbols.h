@@ -1,38 +1,19 @@
 // SPDX-License-Identifier: Apache-2.0
-// Symbols whose finder pattern and mode message read while their data cannot:
-// a libzint symbol with its data modules replaced by random ones. Every
-// attempt on such a symbol reaches the codeword correction and fails there,
-// the most a pass can spend on a symbol in view. Shared by the benchmarks.
+// Frames of symbols whose finder pattern and mode message read while their
+// data cannot (tests/support/RandomDataSymbol.h). Shared by the benchmarks.
 #pragma once
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "tests/support/FrameRenderer.h"
+#include "tests/support/RandomDataSymbol.h"
 #include "tests/support/ZintSymbol.h"
 
 namespace vorlix_bench {
-
-// zint's size option (1-4 compact, 5-36 full-range with 1-32 layers) of a
-// symbol with random data. The bullseye, its mode message and (full-range)
-// the reference grid stay as encoded.
-inline vorlix_test::ModuleMatrix randomDataSymbol(int sizeOption, uint32_t seed) {
-    vorlix_test::ModuleMatrix m = vorlix_test::encodeAztec("random data " + std::to_string(seed), sizeOption);
-    const bool compact = sizeOption <= 4;
-    const int c = m.width / 2, core = compact ? 5 : 7;
-    std::mt19937 rng(seed);
-    for (int y = 0; y < m.height; ++y)
-        for (int x = 0; x < m.width; ++x) {
-            if (std::max(std::abs(x - c), std::abs(y - c)) <= core) continue;
-            if (!compact && ((x - c) % 16 == 0 || (y - c) % 16 == 0)) continue;
-            m.set(x, y, (rng() & 1) != 0);
-        }
-    return m;
-}
 
 // `m` rendered with `o` (its width and height the patch's), pasted into the
 // gray frame `g` of width W with its top-left corner at (x0, y0); what falls
@@ -54,7 +35,7 @@ inline std::vector<uint8_t> tiledRandomData(int W, int H, int sizeOption, double
     std::vector<uint8_t> g(static_cast<size_t>(W) * static_cast<size_t>(H), 220);
     std::mt19937 rng(seed);
     std::uniform_real_distribution<double> modulePx(minModule, maxModule), turn(0, 90);
-    const int side = randomDataSymbol(sizeOption, 0).width;
+    const int side = vorlix_test::randomDataSymbol(sizeOption, 0).width;
     const int tile = static_cast<int>((side + 4) * maxModule) + 1;
     // the tiles centred on the frame, so that one lies where the camera path starts
     const int ox = (W / 2 - tile / 2) % tile - tile, oy = (H / 2 - tile / 2) % tile - tile;
@@ -65,7 +46,7 @@ inline std::vector<uint8_t> tiledRandomData(int W, int H, int sizeOption, double
             o.moduleSize = modulePx(rng);
             o.angleDeg = turn(rng);
             o.supersample = 2;
-            pasteRender(g, W, H, randomDataSymbol(sizeOption, static_cast<uint32_t>(rng())), o, tx, ty);
+            pasteRender(g, W, H, vorlix_test::randomDataSymbol(sizeOption, static_cast<uint32_t>(rng())), o, tx, ty);
         }
     return g;
 }

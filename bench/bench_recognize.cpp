@@ -244,7 +244,7 @@ vorlix_eval::Frame unreadableFrame(Unreadable kind, int i, int width, int height
     static const int fullSizes[] = {6, 8, 10, 12, 14, 16};
     const bool compact = kind == Unreadable::DamagedCompact || (kind == Unreadable::PartlyOutside && i % 2 == 0);
     const int sizeOption = compact ? compactSizes[i % 6] : fullSizes[i % 6];
-    const vorlix_test::ModuleMatrix m = vorlix_bench::randomDataSymbol(sizeOption, static_cast<uint32_t>(1000 + i));
+    const vorlix_test::ModuleMatrix m = vorlix_test::randomDataSymbol(sizeOption, static_cast<uint32_t>(1000 + i));
     vorlix_test::RenderOptions o;
     o.width = width;
     o.height = height;

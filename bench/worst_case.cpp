@@ -153,7 +153,7 @@ Gray randomDataCompact(Size s) {
     o.moduleSize = std::max(5.0, std::min(s.width, s.height) / 96.0);
     o.angleDeg = 12;
     o.supersample = 2;
-    return vorlix_test::renderFrame(vorlix_bench::randomDataSymbol(4, 23), o);
+    return vorlix_test::renderFrame(vorlix_test::randomDataSymbol(4, 23), o);
 }
 
 // The frame tiled with such symbols at 4-8 px per module, each turned its own way.
@@ -226,7 +226,7 @@ Gray photoGray(const std::string& family, Size s) {
         o.moduleSize = module;
         o.angleDeg = 9;
         o.supersample = 2;
-        vorlix_bench::pasteRender(g, s.width, s.height, vorlix_bench::randomDataSymbol(36, 37), o,
+        vorlix_bench::pasteRender(g, s.width, s.height, vorlix_test::randomDataSymbol(36, 37), o,
                                   (s.width - o.width) / 2, (s.height - o.height) / 2);
     } else if (family == "aztec") {  // one readable symbol, for comparison
         paste(vorlix_test::encodeAztec("Worst-case photograph", 3), 1.7);
