@@ -142,11 +142,14 @@ int lineCentre(const Reduced& r, int x, int y, int dx, int dy, int reach, Scratc
 }  // namespace
 
 std::vector<RingCandidate> findRingCandidates(const Image::GrayBuf& gray, int limit) {
-    std::vector<RingCandidate> found;
-    if (!gray.isValid() || limit <= 0) return found;
     // 2 px per reduced pixel keeps rings of 3.5 px modules apart; large frames
     // are reduced further
-    const int f = std::max(gray.getWidth(), gray.getHeight()) > 2000 ? 4 : 2;
+    return findRingCandidates(gray, limit, std::max(gray.getWidth(), gray.getHeight()) > 2000 ? 4 : 2);
+}
+
+std::vector<RingCandidate> findRingCandidates(const Image::GrayBuf& gray, int limit, int f) {
+    std::vector<RingCandidate> found;
+    if (!gray.isValid() || limit <= 0 || f < 1 || f > 16) return found;
     const Reduced r(gray, f);
     if (r.width < coreRuns || r.height < coreRuns) return found;
     struct Hit {

@@ -21,6 +21,9 @@ struct RingCandidate {
 
 // At most `limit` candidates, likeliest first.
 std::vector<RingCandidate> findRingCandidates(const Image::GrayBuf& gray, int limit);
+// The same on the frame reduced by `reduction` (1 to 16) in both directions,
+// for rings finer than the default reduction keeps apart.
+std::vector<RingCandidate> findRingCandidates(const Image::GrayBuf& gray, int limit, int reduction);
 
 }  // namespace Barcode
 }  // namespace AztecCore
