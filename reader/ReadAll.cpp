@@ -83,55 +83,70 @@ ReadResult readAt(BarCodeReader& engine, PointI start, const AztecCore::Barcode:
     return r;
 }
 
-// The candidates of one polarity of the image, tried until the failures run out.
-void readCandidates(GrayBuf& gray, const ReadAllBounds& bounds, const std::vector<PointI>& extraStarts,
-                    SymbolSet& symbols) {
-    using namespace AztecCore::Barcode;
-    std::vector<PointI> starts;
-    const auto addStart = [&](PointI p) {
-        // one symbol's rings seen at two reductions are one start
-        for (const PointI& q : starts)
-            if (std::abs(q.x - p.x) <= nearStart && std::abs(q.y - p.y) <= nearStart) return;
-        starts.push_back(p);
-    };
-    const int reduction = std::max(gray.getWidth(), gray.getHeight()) > 2000 ? 4 : 2;
-    for (const RingCandidate& c : findRingCandidates(gray, bounds.ringCandidates, reduction)) addStart(c.centre);
-    // rings of modules under 3.5 px merge at that reduction
-    for (const RingCandidate& c : findRingCandidates(gray, bounds.ringCandidates, reduction / 2)) addStart(c.centre);
-    for (const PointI& p : extraStarts) addStart(p);
-    if (starts.empty()) return;
-    BarCodeReader engine;
-    engine.borrowGray(&gray);
-    struct Release {
-        BarCodeReader& e;
-        ~Release() { e.releaseGray(); }
-    } release{engine};
-    const AttemptPlan plan = secondPassPlan(6);
-    FailedDataReads failed;
-    CentreMemo centres;
-    int failures = 0, reads = 0;
-    for (const PointI& start : starts) {
-        // each symbol read pays for the rings its data modules may show
-        if (failures >= bounds.failedAttempts + 2 * reads) break;
-        if (symbols.covers(start.x, start.y)) continue;
-        ReadResult r;
-        try {
-            r = readAt(engine, start, plan, failed, centres);
-        } catch (const std::bad_alloc&) {
-            throw;
-        } catch (const std::exception&) {
-            // a stage refused this candidate's geometry: the next one may read
-        }
-        if (symbols.add(r) && r.status == ReadStatus::Read) ++reads;
-        else ++failures;
+// The attempts on one polarity of the image, until its failures run out.
+class PolaritySearch {
+public:
+    PolaritySearch(GrayBuf& gray, const ReadAllBounds& bounds) : gray(gray), bounds(bounds) {}
+    ~PolaritySearch() {
+        if (engine) engine->releaseGray();
     }
-}
+    PolaritySearch(const PolaritySearch&) = delete;
+    PolaritySearch& operator=(const PolaritySearch&) = delete;
+
+    void tryStarts(const std::vector<PointI>& starts, SymbolSet& symbols) {
+        using namespace AztecCore::Barcode;
+        for (const PointI& start : starts) {
+            // each symbol read pays for the rings its data modules may show
+            if (failures >= bounds.failedAttempts + 2 * reads) return;
+            if (symbols.covers(start.x, start.y)) continue;
+            if (!engine) {
+                engine = std::make_unique<BarCodeReader>();
+                engine->borrowGray(&gray);
+            }
+            ReadResult r;
+            try {
+                r = readAt(*engine, start, plan, failed, centres);
+            } catch (const std::bad_alloc&) {
+                throw;
+            } catch (const std::exception&) {
+                // a stage refused this candidate's geometry: the next one may read
+            }
+            if (symbols.add(r) && r.status == ReadStatus::Read) ++reads;
+            else ++failures;
+        }
+    }
+
+private:
+    GrayBuf& gray;
+    const ReadAllBounds& bounds;
+    const AztecCore::Barcode::AttemptPlan plan = AztecCore::Barcode::secondPassPlan(6);
+    std::unique_ptr<BarCodeReader> engine;
+    AztecCore::Barcode::FailedDataReads failed;
+    AztecCore::Barcode::CentreMemo centres;
+    int failures = 0, reads = 0;
+};
 
 std::unique_ptr<GrayBuf> invertedCopy(const GrayBuf& image) {
-    auto copy = std::make_unique<GrayBuf>(&image);
-    for (int y = 0; y < copy->getHeight(); ++y)
-        for (int x = 0; x < copy->getWidth(); ++x) copy->set(x, y, 255 - copy->get(x, y));
-    return copy;
+    const int w = image.getWidth(), h = image.getHeight();
+    std::vector<unsigned char> bytes(static_cast<size_t>(w) * static_cast<size_t>(h));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            bytes[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] =
+                static_cast<unsigned char>(255 - image.get(x, y));
+    return std::make_unique<GrayBuf>(bytes, w, h);
+}
+
+// Ring candidates at one reduction, as start points of each polarity; a
+// start within a few pixels of one taken already is left out.
+void addStarts(const GrayBuf& gray, int limit, int reduction, std::vector<PointI>& dark, std::vector<PointI>& light) {
+    for (const AztecCore::Barcode::RingCandidate& c :
+         AztecCore::Barcode::findRingCandidates(gray, limit, reduction, true)) {
+        std::vector<PointI>& starts = c.lightCentre ? light : dark;
+        bool near = false;
+        for (const PointI& q : starts)
+            near = near || (std::abs(q.x - c.centre.x) <= nearStart && std::abs(q.y - c.centre.y) <= nearStart);
+        if (!near) starts.push_back(c.centre);
+    }
 }
 
 }  // namespace
@@ -160,15 +175,37 @@ std::vector<ReadResult> readAllGray(GrayBuf& image, const ReadAllBounds& bounds)
         centre.cornersKnown = modeMessageCorners(record, centre.corners);
     symbols.add(centre);
     if (!image.isValid()) return symbols.ordered(0, 0);
-    std::vector<PointI> positions;
+    std::vector<PointI> dark, light;
     if (bounds.photoPositions) {
         AztecCore::Barcode::BarCodeFinder finder;
         std::unique_ptr<std::vector<PointI>> found(finder.find(&image));
-        if (found) positions = *found;
+        if (found) dark = *found;
     }
-    readCandidates(image, bounds, positions, symbols);
-    std::unique_ptr<GrayBuf> inverted = invertedCopy(image);
-    readCandidates(*inverted, bounds, {}, symbols);
+    PolaritySearch onImage(image, bounds);
+    std::unique_ptr<GrayBuf> inverted;
+    std::unique_ptr<PolaritySearch> onInverted;
+    const auto tryAll = [&] {
+        onImage.tryStarts(dark, symbols);
+        if (light.empty()) return;
+        if (!onInverted) {
+            inverted = invertedCopy(image);
+            onInverted = std::make_unique<PolaritySearch>(*inverted, bounds);
+        }
+        onInverted->tryStarts(light, symbols);
+    };
+    const int reduction = std::max(image.getWidth(), image.getHeight()) > 2000 ? 4 : 2;
+    addStarts(image, bounds.ringCandidates, reduction, dark, light);
+    tryAll();
+    // Rings of modules under 3.5 px merge at that reduction; the finer scan
+    // costs four times as much, so it runs only where symbols are (an image
+    // of several holds them at like sizes) or on a photograph.
+    if (symbols.size() > 0 || bounds.photoPositions) {
+        const size_t darkTried = dark.size(), lightTried = light.size();
+        addStarts(image, bounds.ringCandidates, reduction / 2, dark, light);
+        dark.erase(dark.begin(), dark.begin() + static_cast<long>(darkTried));
+        light.erase(light.begin(), light.begin() + static_cast<long>(lightTried));
+        tryAll();
+    }
     return symbols.ordered(image.getWidth() / 2.0, image.getHeight() / 2.0);
 }
 
