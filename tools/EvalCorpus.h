@@ -26,6 +26,11 @@ struct Frame {
     // pixels and the module size there. Empty without a symbol.
     vorlix_test::ModuleMatrix printed;
     double centreX = 0, centreY = 0, moduleSize = 0;
+    // Frames of several symbols: every symbol's bytes (then `payload` and
+    // the fields above are empty), and whether the frame stands for a
+    // whole photograph (read with readAllPhoto) rather than a camera frame.
+    std::vector<std::string> payloads;
+    bool photograph = false;
 };
 
 class EvalCorpus {
@@ -35,6 +40,8 @@ public:
     // Category names in table order; the Aztec categories come first.
     static const std::vector<std::string>& categories();
     static bool hasAztec(int category);
+    // Whether the category's frames hold several symbols, read with readAll.
+    static bool severalSymbols(int category);
     // Index of a category name, or -1.
     static int findCategory(const std::string& name);
 
