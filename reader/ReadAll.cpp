@@ -160,8 +160,8 @@ ReadAllBounds frameBounds() {
 
 ReadAllBounds photoBounds() {
     ReadAllBounds b;
-    b.ringCandidates = 96;
-    b.failedAttempts = 8;
+    b.ringCandidates = 240;
+    b.failedAttempts = 24;
     b.photoPositions = true;
     return b;
 }
@@ -205,6 +205,14 @@ std::vector<ReadResult> readAllGray(GrayBuf& image, const ReadAllBounds& bounds)
         dark.erase(dark.begin(), dark.begin() + static_cast<long>(darkTried));
         light.erase(light.begin(), light.begin() + static_cast<long>(lightTried));
         tryAll();
+        // a photograph reduced by 4 first: its finest modules need the whole resolution
+        if (bounds.photoPositions && reduction / 2 > 1) {
+            const size_t darkDone = dark.size(), lightDone = light.size();
+            addStarts(image, bounds.ringCandidates, 1, dark, light);
+            dark.erase(dark.begin(), dark.begin() + static_cast<long>(darkDone));
+            light.erase(light.begin(), light.begin() + static_cast<long>(lightDone));
+            tryAll();
+        }
     }
     return symbols.ordered(image.getWidth() / 2.0, image.getHeight() / 2.0);
 }
