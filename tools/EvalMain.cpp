@@ -36,7 +36,8 @@ const char* const kUsage =
     "  --save DIR        write DIR/<category>-<index>.pgm for every wrong read and false\n"
     "                    positive (and for every frame when --index is given)\n"
     "  --list-misses     also list the Aztec frames that read nothing\n"
-    "  --read-all        read every frame with readAll (frames of several symbols always are)\n";
+    "  --read-all        read every frame with readAll (frames of several symbols always are)\n"
+    "  --read-all-photo  read every frame with readAllPhoto\n";
 
 struct Options {
     uint64_t seed = 1;
@@ -47,6 +48,7 @@ struct Options {
     std::string saveDir;
     bool listMisses = false;
     bool readAll = false;
+    bool readAllPhoto = false;
 };
 
 bool parseNumber(const char* text, long long lo, long long hi, long long& value) {
@@ -62,8 +64,9 @@ bool parse(int argc, char** argv, Options& o) {
             o.listMisses = true;
             continue;
         }
-        if (a == "--read-all") {
+        if (a == "--read-all" || a == "--read-all-photo") {
             o.readAll = true;
+            o.readAllPhoto = a == "--read-all-photo";
             continue;
         }
         if (i + 1 >= argc) return false;
@@ -161,7 +164,7 @@ int main(int argc, char** argv) {
 
     const EvalCorpus corpus(o.seed);
     EvalRunner runner(corpus, o.threads);
-    runner.readAllEverywhere(o.readAll);
+    runner.readAllEverywhere(o.readAll, o.readAllPhoto);
     Sink sink{&o, {}};
     const auto start = std::chrono::steady_clock::now();
     std::vector<FrameResult> results;

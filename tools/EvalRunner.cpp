@@ -34,7 +34,7 @@ FrameResult readFrame(const Frame& frame, ZELBarcodeReader::ZelBarcodeReader& re
 }
 
 // readAll on a frame: every symbol counted, and the wrong and repeated reads.
-FrameResult readAllOfFrame(const Frame& frame, ZELBarcodeReader::ZelBarcodeReader& reader) {
+FrameResult readAllOfFrame(const Frame& frame, bool photograph, ZELBarcodeReader::ZelBarcodeReader& reader) {
     using namespace ZELBarcodeReader;
     FrameResult r;
     ImageView v;
@@ -46,7 +46,7 @@ FrameResult readAllOfFrame(const Frame& frame, ZELBarcodeReader::ZelBarcodeReade
     std::vector<ReadResult> all;
     const auto start = std::chrono::steady_clock::now();
     try {
-        all = frame.photograph ? reader.readAllPhoto(v) : reader.readAll(v);
+        all = photograph ? reader.readAllPhoto(v) : reader.readAll(v);
     } catch (const std::exception& e) {
         r.error = e.what();
     }
@@ -94,8 +94,9 @@ std::vector<FrameResult> EvalRunner::run(const std::vector<Job>& jobs, Keep keep
             const auto reader = ZELBarcodeReader::ZelBarcodeReader::create();
             for (size_t i = next++; i < jobs.size(); i = next++) {
                 const Frame frame = corpus_.makeFrame(jobs[i].category, jobs[i].index);
-                FrameResult r = readAll_ || !frame.payloads.empty() ? readAllOfFrame(frame, *reader)
-                                                                    : readFrame(frame, *reader);
+                FrameResult r = readAll_ || !frame.payloads.empty()
+                                    ? readAllOfFrame(frame, frame.photograph || readAllPhoto_, *reader)
+                                    : readFrame(frame, *reader);
                 r.category = jobs[i].category;
                 r.index = jobs[i].index;
                 if (keep) {

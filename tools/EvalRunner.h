@@ -35,7 +35,11 @@ public:
     // With it, frames of one symbol and frames without any are read with
     // readAll too: a frame counts as read when its payload is among the
     // results, and any read result of a frame without a symbol is a false positive.
-    void readAllEverywhere(bool on) { readAll_ = on; }
+    // `photograph`: with readAllPhoto instead.
+    void readAllEverywhere(bool on, bool photograph = false) {
+        readAll_ = on;
+        readAllPhoto_ = photograph;
+    }
 
     // One result per job, in job order. `keep` (may be null) is called for
     // every frame with its result, one call at a time.
@@ -47,6 +51,7 @@ private:
     const EvalCorpus& corpus_;  // borrowed; outlives the runner
     int threads_;
     bool readAll_ = false;
+    bool readAllPhoto_ = false;
 };
 
 }  // namespace vorlix_eval
