@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: Apache-2.0
-#include "reader/CombineStructuredAppend.h"
+#include "reader/ZelBarcodeReader.h"
 
 #include <map>
 #include <utility>

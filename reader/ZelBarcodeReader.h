@@ -64,4 +64,14 @@ public:
     static std::shared_ptr<ZelBarcodeReader> create();
 };
 
+// Structured-append parts found in one image, joined: every complete
+// message (all parts 1 .. count of one ID and count present, none of them
+// twice with other bytes) becomes one result in place of its first part,
+// bytes and text joined in index order, ECI segments moved to where their
+// part starts, the identifier, metadata and corners of part 1, and
+// structuredAppend.index 0 (count and ID kept). Parts of incomplete or
+// conflicting messages and every other result stay as they are, in order.
+// For readAll's results: combineStructuredAppend(reader->readAll(view)).
+VORLIX_API std::vector<ReadResult> combineStructuredAppend(const std::vector<ReadResult>& results);
+
 }  // namespace ZELBarcodeReader

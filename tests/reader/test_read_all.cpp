@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "reader/CombineStructuredAppend.h"
 #include "reader/SymbolSet.h"
 #include "reader/ZelBarcodeReader.h"
 #include "tests/support/FrameRenderer.h"
@@ -271,6 +270,30 @@ TEST(ReadAll, JoinsTheStructuredAppendPartsOfOneImage) {
         EXPECT_NEAR(centreOf(whole).x, 160, 5);  // part 1's corners
         EXPECT_EQ(other.text, "alone");
     }
+    // parts made by hand: a message with one part twice in other bytes stays
+    // as its parts; a complete one beside it is joined, its ECI segments moved
+    const auto part = [](const char* id, int index, int count, const std::string& text, int eci) {
+        ReadResult r;
+        r.status = ReadStatus::Read;
+        r.bytes.assign(text.begin(), text.end());
+        r.text = text;
+        r.eciSegments = {{eci, 0}};
+        r.structuredAppend = {index, count, id};
+        return r;
+    };
+    const std::vector<ReadResult> mixed = {part("X", 2, 2, "x2", -1), part("Y", 1, 2, "y1", -1),
+                                           part("X", 2, 2, "x2 other", -1), part("Y", 2, 2, "y2", 26),
+                                           part("X", 1, 2, "x1", -1)};
+    const std::vector<ReadResult> joined = combineStructuredAppend(mixed);
+    ASSERT_EQ(joined.size(), 4u);
+    EXPECT_EQ(joined[0].text, "x2");
+    EXPECT_EQ(joined[1].text, "y1y2");
+    EXPECT_EQ(joined[1].structuredAppend.index, 0);
+    ASSERT_EQ(joined[1].eciSegments.size(), 2u);
+    EXPECT_EQ(joined[1].eciSegments[1].eci, 26);
+    EXPECT_EQ(joined[1].eciSegments[1].start, 2u);
+    EXPECT_EQ(joined[2].text, "x2 other");
+    EXPECT_EQ(joined[3].text, "x1");
 }
 
 }  // namespace
