@@ -175,44 +175,47 @@ std::vector<ReadResult> readAllGray(GrayBuf& image, const ReadAllBounds& bounds)
         centre.cornersKnown = modeMessageCorners(record, centre.corners);
     symbols.add(centre);
     if (!image.isValid()) return symbols.ordered(0, 0);
-    std::vector<PointI> dark, light;
-    if (bounds.photoPositions) {
-        AztecCore::Barcode::BarCodeFinder finder;
-        std::unique_ptr<std::vector<PointI>> found(finder.find(&image));
-        if (found) dark = *found;
-    }
-    PolaritySearch onImage(image, bounds);
-    std::unique_ptr<GrayBuf> inverted;
-    std::unique_ptr<PolaritySearch> onInverted;
-    const auto tryAll = [&] {
-        onImage.tryStarts(dark, symbols);
-        if (light.empty()) return;
-        if (!onInverted) {
-            inverted = invertedCopy(image);
-            onInverted = std::make_unique<PolaritySearch>(*inverted, bounds);
+    try {
+        std::vector<PointI> dark, light;  // every start point so far, of each polarity
+        size_t darkTried = 0, lightTried = 0;
+        PolaritySearch onImage(image, bounds);
+        std::unique_ptr<GrayBuf> inverted;
+        std::unique_ptr<PolaritySearch> onInverted;
+        // the start points not tried yet
+        const auto tryNew = [&] {
+            onImage.tryStarts(std::vector<PointI>(dark.begin() + static_cast<long>(darkTried), dark.end()), symbols);
+            darkTried = dark.size();
+            if (light.size() == lightTried) return;
+            if (!onInverted) {
+                inverted = invertedCopy(image);
+                onInverted = std::make_unique<PolaritySearch>(*inverted, bounds);
+            }
+            onInverted->tryStarts(std::vector<PointI>(light.begin() + static_cast<long>(lightTried), light.end()),
+                                  symbols);
+            lightTried = light.size();
+        };
+        if (bounds.photoPositions) {
+            AztecCore::Barcode::BarCodeFinder finder;
+            std::unique_ptr<std::vector<PointI>> found(finder.find(&image));
+            if (found) dark = *found;
         }
-        onInverted->tryStarts(light, symbols);
-    };
-    const int reduction = std::max(image.getWidth(), image.getHeight()) > 2000 ? 4 : 2;
-    addStarts(image, bounds.ringCandidates, reduction, dark, light);
-    tryAll();
-    // Rings of modules under 3.5 px merge at that reduction; the finer scan
-    // costs four times as much, so it runs only where symbols are (an image
-    // of several holds them at like sizes) or on a photograph.
-    if (symbols.size() > 0 || bounds.photoPositions) {
-        const size_t darkTried = dark.size(), lightTried = light.size();
-        addStarts(image, bounds.ringCandidates, reduction / 2, dark, light);
-        dark.erase(dark.begin(), dark.begin() + static_cast<long>(darkTried));
-        light.erase(light.begin(), light.begin() + static_cast<long>(lightTried));
-        tryAll();
-        // a photograph reduced by 4 first: its finest modules need the whole resolution
-        if (bounds.photoPositions && reduction / 2 > 1) {
-            const size_t darkDone = dark.size(), lightDone = light.size();
-            addStarts(image, bounds.ringCandidates, 1, dark, light);
-            dark.erase(dark.begin(), dark.begin() + static_cast<long>(darkDone));
-            light.erase(light.begin(), light.begin() + static_cast<long>(lightDone));
-            tryAll();
+        const int reduction = std::max(image.getWidth(), image.getHeight()) > 2000 ? 4 : 2;
+        addStarts(image, bounds.ringCandidates, reduction, dark, light);
+        tryNew();
+        // Rings of modules under 3.5 px merge at that reduction; the finer
+        // scan costs four times as much, so it runs only where symbols are
+        // (an image of several holds them at like sizes) or on a photograph,
+        // which a reduction by 4 leaves for the whole resolution.
+        if (symbols.size() > 0 || bounds.photoPositions) {
+            addStarts(image, bounds.ringCandidates, reduction / 2, dark, light);
+            tryNew();
+            if (bounds.photoPositions && reduction / 2 > 1) {
+                addStarts(image, bounds.ringCandidates, 1, dark, light);
+                tryNew();
+            }
         }
+    } catch (const std::exception&) {
+        // as read() ends: what was found stands, and nothing more is looked for
     }
     return symbols.ordered(image.getWidth() / 2.0, image.getHeight() / 2.0);
 }

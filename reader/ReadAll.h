@@ -27,9 +27,9 @@ ReadAllBounds frameBounds();
 ReadAllBounds photoBounds();
 
 // The image is borrowed and never changed. Every symbol read or seen, each
-// once, nearest the image centre first; the first of them is read()'s
-// result wherever read() finds a symbol. Exceptions of the search end it
-// with what was found so far; std::bad_alloc passes.
+// once, nearest the image centre first; read()'s symbol among them with its
+// content wherever read() reads one. An exception of the search (memory
+// running out included) ends it with what was found so far.
 std::vector<ReadResult> readAllGray(AztecCore::Image::GrayBuf& image, const ReadAllBounds& bounds);
 
 }  // namespace ZELBarcodeReader

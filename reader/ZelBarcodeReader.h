@@ -48,12 +48,12 @@ public:
 
     // Every symbol in the frame, each once, nearest the frame centre first:
     // those read (status Read) and those seen whose data did not read
-    // (NotReadable), each with its corners. Where read() finds a symbol, it
-    // is the first here with the same content. Further symbols are read as
-    // read()'s later passes read theirs, within the same verification
-    // margin; the search gives up after a few candidates that read nothing.
-    // Empty when nothing was found. The view is borrowed;
-    // std::invalid_argument when its rows do not fit its size.
+    // (NotReadable), each with its corners. Where read() reads a symbol, it
+    // is here with the same content (and corners, where read() gives them).
+    // Further symbols are read as read()'s later passes read theirs, within
+    // the same verification margin; the search gives up after a few
+    // candidates that read nothing. Empty when nothing was found. The view
+    // is borrowed; std::invalid_argument when its rows do not fit its size.
     std::vector<ReadResult> readAll(const ImageView& image);
     // The same for a whole photograph (its luminance): more candidates, and
     // the photograph search's start points too.

@@ -37,8 +37,8 @@ public abstract class ZelBarcodeReader {
 
     /**
      * Every symbol in the frame, each once, nearest the frame centre first: those read and
-     * those seen whose data did not read, each with its corners. The first is {@link #read}'s
-     * symbol wherever it finds one. The same frames and exceptions as {@link #read}.
+     * those seen whose data did not read, each with its corners; {@link #read}'s symbol among
+     * them wherever it reads one. The same frames and exceptions as {@link #read}.
      */
     public abstract List<Result> readAll(byte[] frame, int offset, int length, int width, int height, int rowStride);
 
