@@ -765,6 +765,7 @@ Frame makeSeveralFrame(bool photograph, std::mt19937_64& rng) {
     for (size_t k = 0; k < symbols.size() && k < centres.size(); ++k) {
         symbols[k].centreX = centres[k].first;
         symbols[k].centreY = centres[k].second;
+        f.symbolCentres.push_back(centres[k]);
     }
     const vorlix_test::SymbolSheet sheet = vorlix_test::renderSheet(width, height, symbols, uniform(rng, 0.2, 0.8),
                                                                     uniform(rng, 1, 5), static_cast<uint32_t>(rng()));

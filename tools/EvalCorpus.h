@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/ZintSymbol.h"
@@ -29,7 +30,10 @@ struct Frame {
     // Frames of several symbols: every symbol's bytes (then `payload` and
     // the fields above are empty), and whether the frame stands for a
     // whole photograph (read with readAllPhoto) rather than a camera frame.
+    // and where each lies (the centre of its middle module, frame pixels),
+    // for telling apart symbols of equal bytes.
     std::vector<std::string> payloads;
+    std::vector<std::pair<double, double>> symbolCentres;
     bool photograph = false;
 };
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <exception>
 #include <mutex>
 #include <system_error>
@@ -57,12 +58,26 @@ FrameResult readAllOfFrame(const Frame& frame, bool photograph, ZELBarcodeReader
     for (const ReadResult& got : all) {
         if (got.status != ReadStatus::Read) continue;
         const std::string bytes(got.bytes.begin(), got.bytes.end());
-        bool known = false;
-        for (size_t k = 0; k < expected.size() && !known; ++k)
-            if (bytes == expected[k]) {
-                known = true;
-                ++times[k];
+        // of the symbols with these bytes, the one nearest the result's corners
+        double cx = 0, cy = 0;
+        for (const Corner& c : got.corners) {
+            cx += c.x / 4;
+            cy += c.y / 4;
+        }
+        size_t match = expected.size();
+        double nearest = 0;
+        for (size_t k = 0; k < expected.size(); ++k) {
+            if (bytes != expected[k]) continue;
+            const double d = k < frame.symbolCentres.size() ? std::hypot(frame.symbolCentres[k].first - cx,
+                                                                         frame.symbolCentres[k].second - cy)
+                                                            : 0;
+            if (match == expected.size() || d < nearest) {
+                match = k;
+                nearest = d;
             }
+        }
+        if (match < expected.size()) ++times[match];
+        const bool known = match < expected.size();
         if (!known) {
             ++r.symbolsWrong;
             if (r.got.empty()) r.got = bytes;
