@@ -11,6 +11,7 @@
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "reader/SymbolSet.h"
@@ -185,6 +186,25 @@ TEST(ReadAll, ListsASymbolSeenButNotReadableBesideTheOthers) {
     std::vector<std::string> read = {textOf(all[1]), textOf(all[2])};
     std::sort(read.begin(), read.end());
     EXPECT_EQ(read, (std::vector<std::string>{"left one", "right one"}));
+}
+
+TEST(ReadAll, OneReaderOnSeveralThreadsReadsAsOnOne) {
+    const SymbolSheet sheet = sheetOf(7, 1280, 720, 4, 3.5, 5.0, 2);
+    const ImageView v = viewOf(sheet.pixels, sheet.width, sheet.height);
+    auto reader = ZelBarcodeReader::create();
+    const std::vector<ReadResult> alone = reader->readAll(v);
+    ASSERT_EQ(alone.size(), 4u);
+    std::vector<std::vector<ReadResult>> got(4);
+    std::vector<std::thread> threads;
+    for (size_t t = 0; t < got.size(); ++t) threads.emplace_back([&, t] { got[t] = reader->readAll(v); });
+    for (auto& t : threads) t.join();
+    for (size_t t = 0; t < got.size(); ++t) {
+        ASSERT_EQ(got[t].size(), alone.size()) << "thread " << t;
+        for (size_t k = 0; k < alone.size(); ++k) {
+            EXPECT_EQ(got[t][k].bytes, alone[k].bytes) << "thread " << t;
+            EXPECT_DOUBLE_EQ(got[t][k].corners[0].x, alone[k].corners[0].x) << "thread " << t;
+        }
+    }
 }
 
 // SymbolSet on results made by hand: what counts as the same symbol, and
