@@ -2,8 +2,9 @@
 // Worst cases: time and peak heap of one call on hostile frames and
 // photographs, at 640 x 480, 1920 x 1080 and 4000 x 3000 (and 8000 x 6000
 // with VORLIX_BENCH_BIG=1 in the environment: those frames take hundreds of
-// MiB and long calls). Camera path: recognizeRawData on gray frames. Photo
-// path: readAztecPhoto on colour photographs. Reports, never asserts.
+// MiB and long calls). Camera path: recognizeRawData on gray frames, and
+// read beside readAll on the same frames. Photo path: readAztecPhoto on
+// colour photographs, readAllPhoto on their gray. Reports, never asserts.
 // Among the families, symbols whose bullseye and mode message are valid over
 // random data (random_data_*): a compact one at the centre and tiled over the
 // camera frame, and a 32-layer one at 1.5-2.5 px per module, alone and tiled,
@@ -284,6 +285,25 @@ void registerAll() {
                 st.counters["read_bytes"] = static_cast<double>(bytes);
                 st.counters["frame_MiB"] = static_cast<double>(frame.size()) / (1 << 20);
             })->Unit(benchmark::kMillisecond)->Iterations(s.width > 2000 ? 2 : 3);
+            // read and readAll on the same frame, for readAll's bound beside read
+            for (const bool all : {false, true}) {
+                const std::string path = std::string(all ? "readAll/" : "read/") + dims + "/" + f.name;
+                benchmark::RegisterBenchmark(path.c_str(), [s, f, all](benchmark::State& st) {
+                    const Gray frame = f.make(s);
+                    const auto reader = ZELBarcodeReader::ZelBarcodeReader::create();
+                    ZELBarcodeReader::ImageView v;
+                    v.data = frame.data();
+                    v.size = frame.size();
+                    v.width = v.rowStride = s.width;
+                    v.height = s.height;
+                    size_t found = 0;
+                    measure(st, [&] {
+                        found = all ? reader->readAll(v).size()
+                                    : reader->read(v).status != ZELBarcodeReader::ReadStatus::NothingFound;
+                    });
+                    st.counters["found"] = static_cast<double>(found);
+                })->Unit(benchmark::kMillisecond)->Iterations(s.width > 2000 ? 2 : 3);
+            }
         }
         for (const char* family : kPhotoFamilies) {
             const std::string name = family;
@@ -303,6 +323,18 @@ void registerAll() {
                 });
                 st.counters["result"] = result;
                 st.SetLabel(status);
+            })->Unit(benchmark::kMillisecond)->Iterations(1);
+            benchmark::RegisterBenchmark(("readAllPhoto/" + dims + "/" + name).c_str(), [s, name](benchmark::State& st) {
+                const Gray g = photoGray(name, s);
+                const auto reader = ZELBarcodeReader::ZelBarcodeReader::create();
+                ZELBarcodeReader::ImageView v;
+                v.data = g.data();
+                v.size = g.size();
+                v.width = v.rowStride = s.width;
+                v.height = s.height;
+                size_t found = 0;
+                measure(st, [&] { found = reader->readAllPhoto(v).size(); });
+                st.counters["found"] = static_cast<double>(found);
             })->Unit(benchmark::kMillisecond)->Iterations(1);
         }
     }
