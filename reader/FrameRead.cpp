@@ -65,7 +65,7 @@ ReadResult ZelBarcodeReader::read(const ImageView& view) {
     return readGray(image);
 }
 
-ReadResult readGray(AztecCore::Image::GrayBuf& image) {
+ReadResult readGray(AztecCore::Image::GrayBuf& image, AztecCore::Barcode::BarCode* recordOut) {
     using namespace AztecCore::Barcode;
     auto processor = std::make_unique<ImageProcessor>();
     processor->setReaderInitPass(true);
@@ -77,6 +77,7 @@ ReadResult readGray(AztecCore::Image::GrayBuf& image) {
         return {};
     }
     const BarCode& record = processor->getRecord();
+    if (recordOut) *recordOut = record;
     ModuleDecoding d;
     const Reading* reading = processor->getReading();
     if (code == 2 && (!reading || reading->record.readBits.empty())) {

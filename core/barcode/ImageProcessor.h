@@ -49,8 +49,11 @@ public:
     // within a budget of enlarged pixels per call.
     int readAztecPhoto(Image::RGBBuf* image, std::string& status);
     // New message bytes (caller deletes) or nullptr; `found` tells whether a
-    // bullseye was seen. The image is borrowed.
-    std::vector<unsigned char>* readAztecSymbol(Image::GrayBuf* image, bool& found);
+    // bullseye was seen. The image is borrowed; so is `failed` (may be null),
+    // the corrections that failed before on the same photograph. `symbol`,
+    // when given, receives the record of the symbol found.
+    std::vector<unsigned char>* readAztecSymbol(Image::GrayBuf* image, bool& found,
+                                                FailedDataReads* failed = nullptr, BarCode* symbol = nullptr);
 
     std::vector<unsigned char> getMessage() const { return message; }
     std::string getMessageString() const { return std::string(message.begin(), message.end()); }
@@ -96,7 +99,7 @@ private:
     std::string _rot2string(const Rotation& r);
     std::string _mirror2string(bool mirrored);
     void _scaleSearch(std::unique_ptr<Image::GrayBuf> crop, std::string& note, int& readCount, bool& sawBullseye,
-                      long long& pixelBudget);
+                      long long& pixelBudget, FailedDataReads* failed);
 
     int maxSide = 4000;
     std::unique_ptr<BarCodeFinder> finder;
