@@ -227,6 +227,24 @@ py::tuple readCamera(const py::handle& image, const py::object& channels) {
     return resultTuple(r);
 }
 
+// Every symbol, nearest the centre first; with `combine`, complete
+// structured-append messages joined.
+py::list readEvery(const py::handle& image, const py::object& channels, bool photo, bool combine) {
+    const Pixels p = pixelsOf(image, channels);
+    std::vector<ReadResult> results;
+    {
+        py::gil_scoped_release unlocked;
+        std::vector<unsigned char> own;
+        const ImageView view = grayFrame(p, own);
+        const auto reader = ZELBarcodeReader::ZelBarcodeReader::create();
+        results = photo ? reader->readAllPhoto(view) : reader->readAll(view);
+        if (combine) results = ZELBarcodeReader::combineStructuredAppend(results);
+    }
+    py::list out;
+    for (const ReadResult& r : results) out.append(resultTuple(r));
+    return out;
+}
+
 // The photograph search takes colour planes; gray pixels go into all three.
 py::tuple readPhoto(const py::handle& image, const py::object& channels) {
     const Pixels p = pixelsOf(image, channels);
@@ -298,5 +316,7 @@ PYBIND11_MODULE(_vorlix, m) {
     m.attr("version") = VORLIX_VERSION_STRING;
     m.def("read", &readCamera, py::arg("image"), py::arg("channels") = py::none());
     m.def("read_photo", &readPhoto, py::arg("image"), py::arg("channels") = py::none());
+    m.def("read_all", &readEvery, py::arg("image"), py::arg("channels") = py::none(), py::arg("photo") = false,
+          py::arg("combine") = false);
     m.def("_time_read", &timeRead, py::arg("image"), py::arg("channels") = py::none(), py::arg("repeats") = 1);
 }

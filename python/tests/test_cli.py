@@ -24,6 +24,14 @@ def test_command_line(tmp_path):
 
     r = run(one)
     assert (r.returncode, r.stdout) == (0, "AZTEC:Grüße 1\n".encode())
+    # every symbol of a file, nearest the centre first
+    several = tmp_path / "several.png"
+    frame = np.full((400, 900), 220, dtype=np.uint8)
+    frame[:, 350:750] = render(zint_modules(b"NEAR"), scale=4, frame=(400, 400))
+    frame[:, :300] = render(zint_modules(b"FAR"), scale=4, frame=(400, 300))
+    Image.fromarray(frame).save(several)
+    r = run(several)
+    assert (r.returncode, r.stdout) == (0, b"AZTEC:NEAR\nAZTEC:FAR\n")
     r = run(one, two)
     assert (r.returncode, r.stdout) == (0, f"{one}: AZTEC:Grüße 1\n{two}: AZTEC:SECOND\n".encode())
     r = run("-", stdin=two.read_bytes())

@@ -8,7 +8,7 @@ from PIL import Image, UnidentifiedImageError
 
 import vorlix
 
-READERS = [vorlix.read, vorlix.read_photo]
+READERS = [vorlix.read, vorlix.read_photo, vorlix.read_all, vorlix.read_all_photo]
 
 
 def huge(shape):
@@ -77,4 +77,8 @@ def test_odd_but_valid_shapes_read_nothing():
              as_strided(np.arange(640, dtype=np.uint8), shape=(480, 640), strides=(0, 1))]
     for reader in READERS:
         for image in cases:
-            assert reader(image).status is vorlix.Status.NOTHING_FOUND, (reader.__name__, image.shape)
+            result = reader(image)
+            if isinstance(result, list):
+                assert result == [], (reader.__name__, image.shape)
+            else:
+                assert result.status is vorlix.Status.NOTHING_FOUND, (reader.__name__, image.shape)

@@ -275,8 +275,8 @@ def test_nothing_and_damage():
     # mode message still read, so the symbol is seen and its data is not
     modules = zint_modules(payload(41, 60))
     damaged = modules.copy()
-    damaged[:3, :] = ~modules[:3, :]
-    damaged[-3:, :] = ~modules[-3:, :]
+    damaged[:5, :] = ~modules[:5, :]
+    damaged[-5:, :] = ~modules[-5:, :]
     result = vorlix.read(render(damaged, scale=4))
     assert result.status is vorlix.Status.NOT_READABLE and not result, result
     assert (result.kind, result.size) == (vorlix.Kind.FULL_RANGE, modules.shape[0]), result

@@ -7,8 +7,9 @@
     ...     print(result.text)
 
 ``read`` looks for the symbol nearest the image centre, as a camera frame
-holds it; ``read_photo`` searches a whole photograph. Both release the GIL
-while they read, so threads read in parallel.
+holds it; ``read_photo`` searches a whole photograph; ``read_all`` and
+``read_all_photo`` return every symbol found. All release the GIL while they
+read, so threads read in parallel.
 """
 
 from __future__ import annotations
@@ -17,7 +18,7 @@ import dataclasses
 import enum
 import os
 from dataclasses import dataclass
-from typing import NamedTuple, Optional, Tuple
+from typing import List, NamedTuple, Optional, Tuple
 
 import numpy
 
@@ -25,7 +26,7 @@ from . import _vorlix
 
 __version__ = _vorlix.version
 
-__all__ = ["read", "read_photo", "Result", "Status", "Kind", "EciSegment", "StructuredAppend"]
+__all__ = ["read", "read_photo", "read_all", "read_all_photo", "Result", "Status", "Kind", "EciSegment", "StructuredAppend"]
 
 
 class Status(enum.Enum):
@@ -209,3 +210,25 @@ def read_photo(image, channels: Optional[str] = None) -> Result:
     """
     pixels, order = _pixels(image, channels)
     return _result(_vorlix.read_photo(pixels, order))
+
+
+def read_all(image, channels: Optional[str] = None, combine_structured_append: bool = False) -> List[Result]:
+    """Every symbol in a camera frame, each once, nearest the centre first.
+
+    The same images and errors as ``read``. Each result is READ, or
+    NOT_READABLE for a symbol seen whose data did not read, with its corners;
+    the list is empty when nothing was found. Where ``read`` reads a symbol,
+    the list holds the same result. With ``combine_structured_append``, each
+    complete structured-append message (every part of one ID and count) is
+    one result in place of its first part: bytes and text joined in index
+    order, ``structured_append.index`` 0.
+    """
+    pixels, order = _pixels(image, channels)
+    return [_result(raw) for raw in _vorlix.read_all(pixels, order, False, combine_structured_append)]
+
+
+def read_all_photo(image, channels: Optional[str] = None, combine_structured_append: bool = False) -> List[Result]:
+    """``read_all`` for a whole photograph: more candidates, and the
+    photograph search's start points too."""
+    pixels, order = _pixels(image, channels)
+    return [_result(raw) for raw in _vorlix.read_all(pixels, order, True, combine_structured_append)]
