@@ -24,7 +24,9 @@
 // one reader; and frames read concurrently by one reader that every thread
 // shares. Those lines hold the message alone (the reader gives no status),
 // "refused" for a frame the reader rejected. Usage:
-//   vorlix-golden [--threads N] [--part eval|rgb|sweep|photo|desk|chain|shared]...
+//   vorlix-golden [--threads N] [--every K] [--part eval|rgb|sweep|photo|desk|chain|shared]...
+// --every K keeps every K-th frame (or chain) of the chosen parts, whose
+// lines are then a subset of the golden file's, for an emulated target.
 // Writes to standard output in a fixed order whatever the thread count.
 #include <algorithm>
 #include <atomic>
@@ -236,20 +238,22 @@ std::string label(const Job& j) {
 
 int main(int argc, char** argv) {
     int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    int every = 1;
     std::vector<std::string> parts;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string a = argv[i], v = argv[i + 1];
         if (a == "--threads") threads = std::max(1, std::atoi(v.c_str()));
+        else if (a == "--every") every = std::max(1, std::atoi(v.c_str()));
         else if (a == "--part" && (v == "eval" || v == "rgb" || v == "sweep" || v == "photo" || v == "desk" ||
                                    v == "chain" || v == "shared"))
             parts.push_back(v);
         else {
-            std::cerr << "usage: vorlix-golden [--threads N] [--part eval|rgb|sweep|photo|desk|chain|shared]...\n";
+            std::cerr << "usage: vorlix-golden [--threads N] [--every K] [--part eval|rgb|sweep|photo|desk|chain|shared]...\n";
             return 2;
         }
     }
     if (argc % 2 == 0) {
-        std::cerr << "usage: vorlix-golden [--threads N] [--part eval|rgb|sweep|photo|desk|chain|shared]...\n";
+        std::cerr << "usage: vorlix-golden [--threads N] [--every K] [--part eval|rgb|sweep|photo|desk|chain|shared]...\n";
         return 2;
     }
     if (parts.empty()) parts = {"eval", "rgb", "sweep", "photo", "desk", "chain", "shared"};
@@ -351,6 +355,12 @@ int main(int argc, char** argv) {
                 j.sharedReader = sharedReader.get();
                 jobs.push_back(j);
             }
+
+    if (every > 1) {
+        std::vector<Job> kept;
+        for (size_t i = 0; i < jobs.size(); i += static_cast<size_t>(every)) kept.push_back(jobs[i]);
+        jobs.swap(kept);
+    }
 
     std::vector<std::string> lines(jobs.size());
     std::atomic<size_t> next{0};
