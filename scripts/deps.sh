@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: Apache-2.0
 # Installs the Debian packages the build needs, or names them when not root.
-# Usage: scripts/deps.sh [plain|asan|tsan|m32|unsigned-char|aarch64|fuzz|all]...
+# Usage: scripts/deps.sh [plain|asan|tsan|m32|unsigned-char|portable|aarch64|armhf|fuzz|all]...
 set -euo pipefail
 
 packages=(cmake make g++ pkg-config googletest libgtest-dev libbenchmark-dev libzint-dev zint
@@ -22,6 +22,9 @@ for variant in "$@"; do
     # unpacked into the tree as the i386 one is
     aarch64|all) packages+=(g++-aarch64-linux-gnu qemu-user)
                  need_arm64=1 ;;
+  esac
+  case "$variant" in
+    armhf|all) packages+=(g++-arm-linux-gnueabihf) ;;
   esac
 done
 
