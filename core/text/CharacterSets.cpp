@@ -151,8 +151,9 @@ void appendDoubleByte(const DoubleByteSet& set, const std::string& bytes, std::s
     const auto inRange = [](unsigned b, unsigned lo, unsigned hi) { return b >= lo && b <= hi; };
     for (size_t i = 0; i < bytes.size();) {
         const unsigned b = at(bytes, i);
-        if (set.fourByteRuns && i + 3 < bytes.size() && inRange(b, 0x81, 0xFE) && inRange(at(bytes, i + 1), 0x30, 0x39) &&
-            inRange(at(bytes, i + 2), 0x81, 0xFE) && inRange(at(bytes, i + 3), 0x30, 0x39)) {
+        if (set.fourByteRuns && i + 3 < bytes.size() && inRange(b, 0x81, 0xFE) &&
+            inRange(at(bytes, i + 1), 0x30, 0x39) && inRange(at(bytes, i + 2), 0x81, 0xFE) &&
+            inRange(at(bytes, i + 3), 0x30, 0x39)) {
             const std::uint32_t index = (((b - 0x81) * 10 + (at(bytes, i + 1) - 0x30)) * 126u +
                                          (at(bytes, i + 2) - 0x81)) * 10u + (at(bytes, i + 3) - 0x30);
             const std::uint32_t cp = fourByte(set, index);

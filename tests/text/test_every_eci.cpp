@@ -80,7 +80,8 @@ void expectSame(int eci, const std::string& bytes, const std::string& what) {
 
 TEST(EveryEci, EveryByteAlone) {
     for (int eci : everyEci()) {
-        for (int b = 0; b < 256; ++b) expectSame(eci, std::string(1, static_cast<char>(b)), "byte " + std::to_string(b));
+        for (int b = 0; b < 256; ++b)
+            expectSame(eci, std::string(1, static_cast<char>(b)), "byte " + std::to_string(b));
     }
 }
 
@@ -146,7 +147,8 @@ TEST(EveryEci, ValidTextOfTheUtfs) {
             int unit;  // bytes a unit
             bool bigEndian;
         };
-        for (const Form f : {Form{25, 2, true}, Form{33, 2, false}, Form{34, 4, true}, Form{35, 4, false}, Form{26, 0, true}}) {
+        const Form utfs[] = {{25, 2, true}, {33, 2, false}, {34, 4, true}, {35, 4, false}, {26, 0, true}};
+        for (const Form f : utfs) {
             std::string bytes;
             const auto put = [&](unsigned long v, int n) {
                 for (int k = 0; k < n; ++k)
@@ -155,7 +157,8 @@ TEST(EveryEci, ValidTextOfTheUtfs) {
             for (unsigned long cp : cps) {
                 if (f.unit == 4) put(cp, 4);
                 else if (f.unit == 2 && cp < 0x10000) put(cp, 2);
-                else if (f.unit == 2) put(0xD800 + ((cp - 0x10000) >> 10), 2), put(0xDC00 + ((cp - 0x10000) & 0x3FF), 2);
+                else if (f.unit == 2)
+                    put(0xD800 + ((cp - 0x10000) >> 10), 2), put(0xDC00 + ((cp - 0x10000) & 0x3FF), 2);
                 else appendCodePoint(cp, bytes);
             }
             expectSame(f.eci, bytes, "SEED=" + std::to_string(seed));
