@@ -5,7 +5,7 @@
 set -euo pipefail
 
 packages=(cmake make g++ pkg-config googletest libgtest-dev libbenchmark-dev libzint-dev zint
-          libstb-dev openjdk-17-jdk-headless
+          libstb-dev libcli11-dev nlohmann-json3-dev openjdk-17-jdk-headless
           libjpeg62-turbo-dev libpng-dev libwebp-dev libheif-dev)
 need_i386=0
 for variant in "$@"; do
