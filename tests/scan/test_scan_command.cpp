@@ -177,6 +177,15 @@ TEST(ScanCommand, FilesKeepTheirOrderAndTheirOwnOutcome) {
     EXPECT_EQ(r.out, expected[1]);
     EXPECT_EQ(r.err, "vorlix-scan: " + missing + ": cannot open: No such file or directory\n" + "vorlix-scan: " +
                          dir.string() + ": is a directory (-r reads the files in it)\n");
+    // a file that cannot be opened says why (root opens any file)
+    if (::geteuid() != 0) {
+        const std::string locked = write("locked.pgm", "P5\n1 1\n255\n\x80");
+        std::filesystem::permissions(locked, std::filesystem::perms::none);
+        r = scan({locked});
+        EXPECT_EQ(r.code, 1);
+        EXPECT_EQ(r.err, "vorlix-scan: " + locked + ": cannot open: Permission denied\n");
+        std::filesystem::remove(locked);
+    }
     // -r: the directory's images in path order, each named
     r = scan({"-r", "-q", dir.string()});
     EXPECT_EQ(r.code, 0);
