@@ -28,18 +28,6 @@ bool modeRead(const ModuleDecoding& d) {
            d.failure == ModuleFailure::Correction;
 }
 
-// A data codeword count beyond the symbol's codewords holds the
-// reader-initialisation flag: the mode message says so even where the data
-// did not read, and the counts are those without the flag.
-void takeOutInitFlag(const ModuleDecoding& d, ReadResult& r) {
-    if (d.rune || r.readerInit || r.checkCodewords > 0) return;
-    const int flag = d.subtype == AztecCore::Barcode::AztecCompact ? 32 : 1024;
-    if (r.dataCodewords - flag < 1 || r.checkCodewords + flag < 1) return;
-    r.dataCodewords -= flag;
-    r.checkCodewords += flag;
-    r.readerInit = true;
-}
-
 }  // namespace
 
 std::string symbologyIdentifier(const ReadResult& r, bool fnc1AfterIndicator) {
@@ -64,7 +52,6 @@ ReadResult resultOf(const ModuleDecoding& d) {
     r.rotation = static_cast<int>(d.rotation);
     r.mirrored = d.mirrored;
     r.readerInit = d.readerInit;
-    takeOutInitFlag(d, r);
     if (r.status != ReadStatus::Read) return r;
     r.correctedCodewords = d.correctedCodewords;
     if (d.rune) {

@@ -177,52 +177,6 @@ TEST(ReadFrames, SymbolSeenButDataUnreadable) {
     EXPECT_EQ(reader->recognize(frame, o.width, o.height), "");
 }
 
-TEST(ReadFrames, UnreadableReaderInitialisationSymbolTellsItsCounts) {
-    // its outer data layer gone, a reader-initialisation symbol still says
-    // what it is, with the codeword counts its intact read gives
-    for (int sizeOption : {1, 6}) {
-        AztecOptions a;
-        a.readerInit = true;
-        a.sizeOption = sizeOption;
-        a.segments = {{0, "INIT 42"}};
-        const ModuleMatrix intact = encodeAztecWith(a);
-        ASSERT_FALSE(intact.empty()) << sizeOption;
-        ModuleMatrix damaged = intact;
-        for (int k = 0; k < damaged.width; ++k)
-            for (int j : {0, 1, damaged.width - 2, damaged.width - 1}) {
-                damaged.set(k, j, false);
-                damaged.set(j, k, false);
-            }
-        RenderOptions o;
-        o.moduleSize = 5;
-        auto reader = ZelBarcodeReader::create();
-        const std::vector<uint8_t> intactFrame = renderFrame(intact, o);
-        const std::vector<uint8_t> damagedFrame = renderFrame(damaged, o);
-        const ReadResult read = reader->read(viewOf(intactFrame, o.width, o.height, o.width));
-        const ReadResult seen = reader->read(viewOf(damagedFrame, o.width, o.height, o.width));
-        ASSERT_EQ(read.status, ReadStatus::Read) << sizeOption;
-        ASSERT_EQ(seen.status, ReadStatus::NotReadable) << sizeOption;
-        EXPECT_TRUE(seen.readerInit) << sizeOption;
-        EXPECT_EQ(seen.dataCodewords, read.dataCodewords) << sizeOption;
-        EXPECT_EQ(seen.checkCodewords, read.checkCodewords) << sizeOption;
-        EXPECT_GT(seen.checkCodewords, 0) << sizeOption;
-        EXPECT_EQ(seen.layers, read.layers) << sizeOption;
-    }
-    // a plain symbol whose data does not read is no reader-initialisation symbol
-    ModuleMatrix plain = encodeAztec("DAMAGED DATA LAYERS", 2);
-    for (int k = 0; k < plain.width; ++k)
-        for (int j : {0, 1, plain.width - 2, plain.width - 1}) {
-            plain.set(k, j, false);
-            plain.set(j, k, false);
-        }
-    RenderOptions o;
-    o.moduleSize = 5;
-    const std::vector<uint8_t> frame = renderFrame(plain, o);
-    const ReadResult r = ZelBarcodeReader::create()->read(viewOf(frame, o.width, o.height, o.width));
-    ASSERT_EQ(r.status, ReadStatus::NotReadable);
-    EXPECT_FALSE(r.readerInit);
-}
-
 TEST(ReadFrames, ReaderInitialisationFromACameraFrame) {
     for (int sizeOption : {1, 6}) {
         AztecOptions a;
