@@ -118,7 +118,7 @@ TEST(ReadViews, PhotographSearchedAsAWhole) {
     const std::string payload = "far from the centre";
     const ModuleMatrix m = encodeAztec(payload, 3);
     const uint32_t seed = 4242;
-    const DeskPhoto p = makeDeskPhoto(1600, 1200, &m, 5, 1250, 260, seed);
+    const DeskPhoto p = makeDeskPhoto(960, 720, &m, 5, 760, 180, seed);
     auto reader = ZelBarcodeReader::create();
     const ImageView v =
         ImageView::colour(PixelFormat::Rgb, p.rgb.data(), p.rgb.size(), Width{p.width}, Height{p.height});
@@ -129,7 +129,7 @@ TEST(ReadViews, PhotographSearchedAsAWhole) {
     EXPECT_EQ(r.symbologyIdentifier, "]z0");
     ASSERT_EQ(r.eciSegments.size(), 1u);
     // nothing there: nothing found
-    const DeskPhoto empty = makeDeskPhoto(800, 600, nullptr, 0, 0, 0, seed + 1);
+    const DeskPhoto empty = makeDeskPhoto(480, 360, nullptr, 0, 0, 0, seed + 1);
     const ReadResult none = reader->readPhoto(ImageView::colour(PixelFormat::Rgb, empty.rgb.data(), empty.rgb.size(),
                                                                 Width{empty.width}, Height{empty.height}));
     EXPECT_NE(none.status, ReadStatus::Read);

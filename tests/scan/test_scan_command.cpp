@@ -38,6 +38,8 @@ std::string frameOf(const AztecOptions& a) {
     const ModuleMatrix m = encodeAztecWith(a);
     if (m.empty()) return "";
     RenderOptions o;
+    o.width = 320;
+    o.height = 240;
     o.moduleSize = 5;
     o.offsetX = 11;
     o.offsetY = -7;
@@ -127,7 +129,7 @@ TEST(ScanCommand, PhotographsInEveryForm) {
     const std::string payload = "photo corner";
     const ModuleMatrix m = encodeAztec(payload, 3);
     const uint32_t seed = 31;
-    const DeskPhoto p = makeDeskPhoto(1400, 1000, &m, 5, 1100, 220, seed);
+    const DeskPhoto p = makeDeskPhoto(960, 720, &m, 5, 760, 180, seed);
     const std::string image = ppm(p.rgb, p.width, p.height);
     Outcome r = scan({"--photo", "-"}, image);
     EXPECT_EQ(r.code, 0) << "SEED=" << seed << " " << r.err;
@@ -154,7 +156,7 @@ TEST(ScanCommand, FilesKeepTheirOrderAndTheirOwnOutcome) {
         files.push_back(write("f" + std::to_string(k) + ".pgm", frameOf(a)));
         expected.push_back(files.back() + ": AZTEC:file " + std::to_string(k) + "\n");
     }
-    const std::string blank = write("blank.pgm", pgm(std::vector<uint8_t>(640 * 480, 200), 640, 480));
+    const std::string blank = write("blank.pgm", pgm(std::vector<uint8_t>(320 * 240, 200), 320, 240));
     const std::string missing = (dir / "missing.pgm").string();
 
     std::vector<std::string> args = {"-j", "3"};
