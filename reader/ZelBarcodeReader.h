@@ -5,6 +5,8 @@
 //   read(view)       a camera frame (gray or colour): the symbol nearest the
 //                    centre, with everything it says (ReadResult).
 //   readPhoto(view)  a photograph: the whole image is searched.
+//   readAll(view), readAllPhoto(view)
+//                    every symbol of a frame or a photograph.
 //   recognize, recognizeRawData
 //                    the compatible form: a gray frame's message bytes only,
 //                    as earlier releases gave them. Their results never
@@ -65,9 +67,33 @@ public:
     // `text` in ISO 8859-1 (textExact false) and no symbol metadata.
     ReadResult readPhoto(const ImageView& image);
 
+    // Every symbol in the frame, each once, nearest the frame centre first:
+    // those read (status Read) and those seen whose data did not read
+    // (NotReadable), each with its corners. Where read() reads a symbol, it
+    // is here with the same content (and corners, where read() gives them).
+    // Further symbols are read as read()'s later passes read theirs, within
+    // the same verification margin; the search gives up after a few
+    // candidates that read nothing. Empty when nothing was found. Gray or
+    // colour; the view is borrowed; the same empty results and errors as
+    // read.
+    std::vector<ReadResult> readAll(const ImageView& image);
+    // The same for a whole photograph (its luminance): more candidates, and
+    // the photograph search's start points too.
+    std::vector<ReadResult> readAllPhoto(const ImageView& image);
+
     // A new reader. Readers hold no state; one reader may serve any number
     // of frames, and readers on different threads are independent.
     static std::shared_ptr<ZelBarcodeReader> create();
 };
+
+// Structured-append parts found in one image, joined: every complete
+// message (all parts 1 .. count of one ID and count present, none of them
+// twice with other bytes) becomes one result in place of its first part,
+// bytes and text joined in index order, ECI segments moved to where their
+// part starts, the identifier, metadata and corners of part 1, and
+// structuredAppend.index 0 (count and ID kept). Parts of incomplete or
+// conflicting messages and every other result stay as they are, in order.
+// For readAll's results: combineStructuredAppend(reader->readAll(view)).
+VORLIX_API std::vector<ReadResult> combineStructuredAppend(const std::vector<ReadResult>& results);
 
 }  // namespace ZELBarcodeReader

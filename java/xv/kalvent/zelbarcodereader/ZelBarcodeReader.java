@@ -2,6 +2,7 @@
 package xv.kalvent.zelbarcodereader;
 
 import java.nio.ByteBuffer;
+import java.util.List;
 import java.util.concurrent.atomic.AtomicBoolean;
 
 /**
@@ -33,6 +34,16 @@ public abstract class ZelBarcodeReader {
      * its limit. A direct buffer is read in place; a heap buffer through its array.
      */
     public abstract Result read(ByteBuffer frame, int width, int height, int rowStride);
+
+    /**
+     * Every symbol in the frame, each once, nearest the frame centre first: those read and
+     * those seen whose data did not read, each with its corners; {@link #read}'s symbol among
+     * them wherever it reads one. The same frames and exceptions as {@link #read}.
+     */
+    public abstract List<Result> readAll(byte[] frame, int offset, int length, int width, int height, int rowStride);
+
+    /** {@link #readAll(byte[], int, int, int, int, int)} on a buffer, as {@link #read(ByteBuffer, int, int, int)} takes it. */
+    public abstract List<Result> readAll(ByteBuffer frame, int width, int height, int rowStride);
 
     /** A new reader. Release it with {@link CppProxy#destroy()} when done. */
     public static ZelBarcodeReader create() {
@@ -114,6 +125,29 @@ public abstract class ZelBarcodeReader {
             throw new IllegalArgumentException("a buffer without an accessible array must be direct");
         }
 
+        @Override
+        public List<Result> readAll(byte[] frame, int offset, int length, int width, int height, int rowStride) {
+            checkLive();
+            return native_readAll(nativeRef, frame, offset, length, width, height, rowStride);
+        }
+
+        @Override
+        public List<Result> readAll(ByteBuffer frame, int width, int height, int rowStride) {
+            checkLive();
+            if (frame == null) {
+                throw new NullPointerException("frame is null");
+            }
+            if (frame.isDirect()) {
+                return native_readAllBuffer(nativeRef, frame, frame.position(), frame.remaining(), width, height,
+                        rowStride);
+            }
+            if (frame.hasArray()) {
+                return native_readAll(nativeRef, frame.array(), frame.arrayOffset() + frame.position(),
+                        frame.remaining(), width, height, rowStride);
+            }
+            throw new IllegalArgumentException("a buffer without an accessible array must be direct");
+        }
+
         private void checkLive() {
             if (destroyed.get()) {
                 throw new IllegalStateException("ZelBarcodeReader used after destroy()");
@@ -132,6 +166,12 @@ public abstract class ZelBarcodeReader {
 
         private native Result native_read(
                 long nativeRef, byte[] frame, int offset, int length, int width, int height, int rowStride);
+
+        private native List<Result> native_readAll(
+                long nativeRef, byte[] frame, int offset, int length, int width, int height, int rowStride);
+
+        private native List<Result> native_readAllBuffer(
+                long nativeRef, ByteBuffer frame, int position, int length, int width, int height, int rowStride);
 
         private native Result native_readBuffer(
                 long nativeRef, ByteBuffer frame, int position, int length, int width, int height, int rowStride);
