@@ -3,7 +3,6 @@
 // the reading it hands on (the content from the data bits its pass corrected).
 #include <exception>
 #include <memory>
-#include <stdexcept>
 #include <string>
 
 #include "core/barcode/ImageProcessor.h"
@@ -12,6 +11,7 @@
 #include "core/text/CharacterSets.h"
 #include "reader/FrameRead.h"
 #include "reader/ResultAssembly.h"
+#include "reader/ViewImages.h"
 #include "reader/ZelBarcodeReader.h"
 
 namespace ZELBarcodeReader {
@@ -57,12 +57,8 @@ ReadResult readRuneFrame(AztecCore::Barcode::ImageProcessor& processor, AztecCor
 }  // namespace
 
 ReadResult ZelBarcodeReader::read(const ImageView& view) {
-    if (!view.valid())
-        throw std::invalid_argument("read: a frame of " + std::to_string(view.width) + " x " +
-                                    std::to_string(view.height) + " with rows " + std::to_string(view.rowStride) +
-                                    " bytes apart does not fit " + std::to_string(view.size) + " bytes");
-    AztecCore::Image::GrayBuf image(view.data, view.width, view.height, view.rowStride);
-    return readGray(image);
+    if (!checkView(view, "read")) return {};
+    return readGray(*grayOf(view));
 }
 
 ReadResult readGray(AztecCore::Image::GrayBuf& image, AztecCore::Barcode::BarCode* recordOut) {

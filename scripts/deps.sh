@@ -5,7 +5,7 @@
 set -euo pipefail
 
 packages=(cmake make g++ pkg-config googletest libgtest-dev libbenchmark-dev libzint-dev zint
-          libstb-dev openjdk-17-jdk-headless
+          libstb-dev libcli11-dev nlohmann-json3-dev openjdk-17-jdk-headless
           libjpeg62-turbo-dev libpng-dev libwebp-dev libheif-dev
           pybind11-dev python3-pybind11 python3-dev python3-numpy python3-pil python3-pytest
           python3-setuptools python3-pip python3-venv)

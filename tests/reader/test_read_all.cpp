@@ -151,8 +151,8 @@ TEST(ReadAll, AgreesWithReadAndFindsNothingWhereThereIsNothing) {
     try {
         reader->readAll(bad);
         ADD_FAILURE() << "no exception";
-    } catch (const std::invalid_argument& e) {
-        EXPECT_STREQ(e.what(), "readAll: a frame of 640 x 480 with rows 640 bytes apart does not fit 1000 bytes");
+    } catch (const ReadError& e) {
+        EXPECT_STREQ(e.what(), "readAll: 640 x 480 pixels with rows 640 bytes apart need 307200 bytes; the image holds 1000");
     }
 }
 
