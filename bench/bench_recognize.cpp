@@ -9,6 +9,11 @@
 //    (each kind up to 12 frames of the size; there are fewer of some kinds at
 //    1280 x 720, where the corpus draws few frames of that size): mean, 95th
 //    percentile and slowest frame;
+//  - the same on frames this corpus lacks: a symbol in view whose mode
+//    message reads and whose data is damaged beyond repair (compact and
+//    full-range, several sizes), the same symbols partly outside the frame,
+//    and textured frames; the mix is every kind, the corpus's and these
+//    (corpus_mix the corpus's alone);
 //  - the colour camera path (RGB load, then readAztecCamera) on colour
 //    versions of the same frames.
 // One reader serves every call of a case, as in an app. Times are the
@@ -21,11 +26,14 @@
 
 #include <algorithm>
 #include <cstring>
+#include <cmath>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "bench/HeapCounter.h"
+#include "bench/HostileSymbols.h"
 #include "core/barcode/ImageProcessor.h"
 #include "core/image/RGBBuf.h"
 #include "reader/ZelBarcodeReader.h"
@@ -153,6 +161,123 @@ std::vector<int> emptyCategories() {
     return out;
 }
 
+// ---- unreadable symbols in view, and textures ------------------------------
+
+enum class Unreadable { DamagedCompact, DamagedFullRange, PartlyOutside, Texture };
+struct UnreadableKind {
+    const char* name;
+    Unreadable kind;
+};
+constexpr UnreadableKind kUnreadableKinds[] = {{"damaged_compact", Unreadable::DamagedCompact},
+                                               {"damaged_full_range", Unreadable::DamagedFullRange},
+                                               {"partly_outside", Unreadable::PartlyOutside},
+                                               {"texture", Unreadable::Texture}};
+constexpr int kDamagedPerKind = 6;
+
+// Value noise: bilinear between random levels on a grid of `cell` px.
+void addValueNoise(std::vector<unsigned char>& g, int W, int H, int cell, int amplitude, std::mt19937& rng) {
+    const int gw = W / cell + 2, gh = H / cell + 2;
+    std::vector<int> level(static_cast<size_t>(gw) * static_cast<size_t>(gh));
+    std::uniform_int_distribution<int> v(-amplitude, amplitude);
+    for (int& l : level) l = v(rng);
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            const int cx = x / cell, cy = y / cell;
+            const double fx = (x % cell) / static_cast<double>(cell), fy = (y % cell) / static_cast<double>(cell);
+            const auto at = [&](int i, int j) { return level[static_cast<size_t>(j) * gw + static_cast<size_t>(i)]; };
+            const double n = (1 - fy) * ((1 - fx) * at(cx, cy) + fx * at(cx + 1, cy)) +
+                             fy * ((1 - fx) * at(cx, cy + 1) + fx * at(cx + 1, cy + 1));
+            unsigned char& p = g[static_cast<size_t>(y) * W + x];
+            p = static_cast<unsigned char>(std::clamp(p + static_cast<int>(std::lround(n)), 0, 255));
+        }
+}
+
+// Texture i: 0 fine pseudo-random (as vga_texture), 1 blotches, 2 grain
+// (stripes with noise along them), 3 woven cloth; three strengths each.
+std::vector<unsigned char> textureFrame(int W, int H, int i) {
+    std::vector<unsigned char> g(static_cast<size_t>(W) * static_cast<size_t>(H), 150);
+    std::mt19937 rng(static_cast<uint32_t>(100 + i));
+    const int strength = 1 + i / 4;  // 1..3
+    switch (i % 4) {
+        case 0:
+            for (size_t k = 0; k < g.size(); ++k)
+                g[k] = static_cast<unsigned char>(211 - 31 * static_cast<size_t>(strength) +
+                                                  ((k * 2654435761u) >> 27) * static_cast<size_t>(strength));
+            break;
+        case 1:
+            addValueNoise(g, W, H, 24, 20 * strength, rng);
+            addValueNoise(g, W, H, 3, 8 * strength, rng);
+            break;
+        case 2:
+            for (int y = 0; y < H; ++y)
+                for (int x = 0; x < W; ++x)
+                    g[static_cast<size_t>(y) * W + x] = static_cast<unsigned char>(
+                        140 + 25 * strength * std::sin(0.35 * x + 3 * std::sin(0.02 * y)));
+            addValueNoise(g, W, H, 4, 10 * strength, rng);
+            break;
+        default:
+            for (int y = 0; y < H; ++y)
+                for (int x = 0; x < W; ++x) {
+                    const bool warp = ((x / 3) + (y / 3)) % 2 == 0;
+                    g[static_cast<size_t>(y) * W + x] =
+                        static_cast<unsigned char>(warp ? 150 + 20 * strength : 150 - 20 * strength);
+                }
+            addValueNoise(g, W, H, 16, 15 * strength, rng);
+            break;
+    }
+    return g;
+}
+
+// Frame i of a kind, width x height. Damaged symbols: compact 1-4 layers
+// and full-range 2-12 layers at 3-7 px (larger at 1280 x 720), turned,
+// some blurred and noisy; partly outside: the same symbols with a third or
+// more of their side beyond a frame edge.
+vorlix_eval::Frame unreadableFrame(Unreadable kind, int i, int width, int height) {
+    vorlix_eval::Frame f;
+    f.width = width;
+    f.height = height;
+    if (kind == Unreadable::Texture) {
+        f.pixels = textureFrame(width, height, i);
+        return f;
+    }
+    static const int compactSizes[] = {1, 2, 3, 4, 4, 3};
+    static const int fullSizes[] = {6, 8, 10, 12, 14, 16};
+    const bool compact = kind == Unreadable::DamagedCompact || (kind == Unreadable::PartlyOutside && i % 2 == 0);
+    const int sizeOption = compact ? compactSizes[i % 6] : fullSizes[i % 6];
+    const vorlix_test::ModuleMatrix m = vorlix_test::randomDataSymbol(sizeOption, static_cast<uint32_t>(1000 + i));
+    vorlix_test::RenderOptions o;
+    o.width = width;
+    o.height = height;
+    const double scale = height / 480.0;
+    o.moduleSize = scale * (compact ? 4.0 + i % 4 : 3.0 + i % 3);
+    o.angleDeg = 7.0 + 23.0 * i;
+    o.blurSigma = i % 3 == 0 ? 0.6 * scale : 0;
+    o.noiseSigma = i % 2 == 0 ? 6 : 0;
+    o.seed = static_cast<uint32_t>(i + 1);
+    if (kind == Unreadable::PartlyOutside) {
+        // the symbol's centre a sixth of its side inside the frame edge
+        const double half = m.width * o.moduleSize / 2;
+        const double inside = half / 3;
+        if (i % 4 < 2) o.offsetX = (i % 2 == 0 ? 1 : -1) * (width / 2.0 - inside);
+        else o.offsetY = (i % 2 == 0 ? 1 : -1) * (height / 2.0 - inside);
+        // keep the bullseye in the frame
+        const double core = (compact ? 6 : 8) * o.moduleSize;
+        o.offsetX = std::clamp(o.offsetX, -(width / 2.0 - core), width / 2.0 - core);
+        o.offsetY = std::clamp(o.offsetY, -(height / 2.0 - core), height / 2.0 - core);
+    }
+    f.pixels = vorlix_test::renderFrame(m, o);
+    return f;
+}
+
+const std::vector<vorlix_eval::Frame>& unreadableFrames(Unreadable kind, int width, int height) {
+    static std::map<std::vector<int>, std::vector<vorlix_eval::Frame>> cache;
+    std::vector<vorlix_eval::Frame>& frames = cache[{static_cast<int>(kind), width, height}];
+    if (!frames.empty()) return frames;
+    const int count = kind == Unreadable::Texture ? kFramesPerKind : kDamagedPerKind;
+    for (int i = 0; i < count; ++i) frames.push_back(unreadableFrame(kind, i, width, height));
+    return frames;
+}
+
 // One iteration reads every frame once. Each frame's time is its median over
 // the iterations; mean_us, p95_us and max_us are taken over the frames.
 void timeFrameSet(benchmark::State& state, const std::vector<const vorlix_eval::Frame*>& frames) {
@@ -201,11 +326,21 @@ void timeFrameSet(benchmark::State& state, const std::vector<const vorlix_eval::
     state.counters["faults"] = static_cast<double>(minorFaults() - faults0) / calls;
 }
 
-// category -1: the mix of every no-symbol kind the corpus has
-void BM_empty(benchmark::State& state, int category, int width, int height) {
+// category -1: the mix of every no-symbol kind the corpus has, and with
+// `unreadable` the kinds above as well
+void BM_empty(benchmark::State& state, int category, int width, int height, bool unreadable) {
     std::vector<const vorlix_eval::Frame*> frames;
     for (int c : category < 0 ? emptyCategories() : std::vector<int>{category})
         for (const auto& f : emptyFrames(c, width, height)) frames.push_back(&f);
+    if (unreadable)
+        for (const UnreadableKind& k : kUnreadableKinds)
+            for (const auto& f : unreadableFrames(k.kind, width, height)) frames.push_back(&f);
+    timeFrameSet(state, frames);
+}
+
+void BM_unreadable(benchmark::State& state, Unreadable kind, int width, int height) {
+    std::vector<const vorlix_eval::Frame*> frames;
+    for (const auto& f : unreadableFrames(kind, width, height)) frames.push_back(&f);
     timeFrameSet(state, frames);
 }
 
@@ -245,17 +380,27 @@ void BM_camera_rgb(benchmark::State& state, int width, int height, int size, dou
 int registerEmptyCases() {
     const std::vector<std::string>& names = vorlix_eval::EvalCorpus::categories();
     const struct { const char* name; int w, h; } sizes[] = {{"vga", 640, 480}, {"hd", 1280, 720}};
-    for (const auto& s : sizes)
-        benchmark::RegisterBenchmark((std::string("BM_empty/") + s.name + "_mix").c_str(), BM_empty, -1, s.w, s.h)
+    for (const auto& s : sizes) {
+        benchmark::RegisterBenchmark((std::string("BM_empty/") + s.name + "_mix").c_str(), BM_empty, -1, s.w, s.h,
+                                     true)
             ->Unit(benchmark::kMicrosecond)->MinTime(2.0);
-    for (const auto& s : sizes)
+        benchmark::RegisterBenchmark((std::string("BM_empty/") + s.name + "_corpus_mix").c_str(), BM_empty, -1, s.w,
+                                     s.h, false)
+            ->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+    }
+    for (const auto& s : sizes) {
         for (int c : emptyCategories()) {
             std::string kind = names[static_cast<size_t>(c)].substr(std::strlen("no symbol: "));
             std::replace(kind.begin(), kind.end(), ' ', '_');
             benchmark::RegisterBenchmark((std::string("BM_empty/") + s.name + "_" + kind).c_str(), BM_empty, c,
-                                         s.w, s.h)
+                                         s.w, s.h, false)
                 ->Unit(benchmark::kMicrosecond)->MinTime(1.0);
         }
+        for (const UnreadableKind& k : kUnreadableKinds)
+            benchmark::RegisterBenchmark((std::string("BM_empty/") + s.name + "_" + k.name).c_str(), BM_unreadable,
+                                         k.kind, s.w, s.h)
+                ->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+    }
     return 0;
 }
 const int emptyCasesRegistered = registerEmptyCases();

@@ -2,8 +2,13 @@
 // Worst cases: time and peak heap of one call on hostile frames and
 // photographs, at 640 x 480, 1920 x 1080 and 4000 x 3000 (and 8000 x 6000
 // with VORLIX_BENCH_BIG=1 in the environment: those frames take hundreds of
-// MiB and long calls). Camera path: recognizeRawData on gray frames. Photo
-// path: readAztecPhoto on colour photographs. Reports, never asserts.
+// MiB and long calls). Camera path: recognizeRawData on gray frames, and
+// read beside readAll on the same frames. Photo path: readAztecPhoto on
+// colour photographs, readAllPhoto on their gray. Reports, never asserts.
+// Among the families, symbols whose bullseye and mode message are valid over
+// random data (random_data_*): a compact one at the centre and tiled over the
+// camera frame, and a 32-layer one at 1.5-2.5 px per module, alone and tiled,
+// in the photograph.
 //
 //   bench_worst_case --benchmark_filter=camera/   (or photo/)
 #include <benchmark/benchmark.h>
@@ -13,12 +18,14 @@
 #include <ctime>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "bench/HeapCounter.h"
+#include "bench/HostileSymbols.h"
 #include "core/barcode/ImageProcessor.h"
 #include "core/image/RGBBuf.h"
 #include "reader/ZelBarcodeReader.h"
@@ -136,6 +143,23 @@ Gray garbageSymbol(Size s) {
     return vorlix_test::renderFrame(m, o);
 }
 
+// A compact 4-layer symbol whose bullseye and mode message are valid and
+// whose data modules are random, at the frame centre (5 px modules at
+// 640 x 480, larger with the frame), turned 12 degrees.
+Gray randomDataCompact(Size s) {
+    Gray g(static_cast<size_t>(s.width) * s.height, 220);
+    vorlix_test::RenderOptions o;
+    o.width = s.width;
+    o.height = s.height;
+    o.moduleSize = std::max(5.0, std::min(s.width, s.height) / 96.0);
+    o.angleDeg = 12;
+    o.supersample = 2;
+    return vorlix_test::renderFrame(vorlix_test::randomDataSymbol(4, 23), o);
+}
+
+// The frame tiled with such symbols at 4-8 px per module, each turned its own way.
+Gray randomDataCompactTiled(Size s) { return vorlix_bench::tiledRandomData(s.width, s.height, 4, 4, 8, 29); }
+
 struct Family {
     const char* name;
     std::function<Gray(Size)> make;
@@ -152,6 +176,8 @@ const std::vector<Family>& cameraFamilies() {
         {"tiled_decoys", tiledDecoys},
         {"garbage_32_layers", garbageSymbol},
         {"noisy_bullseyes", noisyBullseyes},
+        {"random_data_compact", randomDataCompact},
+        {"random_data_compact_tiled", randomDataCompactTiled},
     };
     return f;
 }
@@ -190,13 +216,29 @@ Gray photoGray(const std::string& family, Size s) {
     } else if (family == "noise") {
         std::uniform_int_distribution<int> v(0, 255);
         for (auto& p : g) p = static_cast<uint8_t>(v(rng));
+    } else if (family.rfind("random_data_32_", 0) == 0) {
+        // a 32-layer symbol with valid bullseye, mode message and reference
+        // grid over random data, at the family's px per module (tiled: one
+        // per tile, 1.5-2.5 px each)
+        if (family == "random_data_32_tiled") return vorlix_bench::tiledRandomData(s.width, s.height, 36, 1.5, 2.5, 31);
+        const double module = std::atof(family.c_str() + std::strlen("random_data_32_"));
+        vorlix_test::RenderOptions o;
+        o.width = o.height = static_cast<int>((151 + 8) * module) + 1;
+        o.moduleSize = module;
+        o.angleDeg = 9;
+        o.supersample = 2;
+        vorlix_bench::pasteRender(g, s.width, s.height, vorlix_test::randomDataSymbol(36, 37), o,
+                                  (s.width - o.width) / 2, (s.height - o.height) / 2);
     } else if (family == "aztec") {  // one readable symbol, for comparison
         paste(vorlix_test::encodeAztec("Worst-case photograph", 3), 1.7);
     }
     return g;
 }
 
-const char* const kPhotoFamilies[] = {"aztec", "decoys_5", "decoys_64", "qr", "data_matrix", "noise"};
+const char* const kPhotoFamilies[] = {"aztec",           "decoys_5",          "decoys_64",
+                                      "qr",              "data_matrix",       "noise",
+                                      "random_data_32_1.5", "random_data_32_2.0", "random_data_32_2.5",
+                                      "random_data_32_tiled"};
 
 double threadCpuMs() {
     timespec t{};
@@ -243,6 +285,25 @@ void registerAll() {
                 st.counters["read_bytes"] = static_cast<double>(bytes);
                 st.counters["frame_MiB"] = static_cast<double>(frame.size()) / (1 << 20);
             })->Unit(benchmark::kMillisecond)->Iterations(s.width > 2000 ? 2 : 3);
+            // read and readAll on the same frame, for readAll's bound beside read
+            for (const bool all : {false, true}) {
+                const std::string path = std::string(all ? "readAll/" : "read/") + dims + "/" + f.name;
+                benchmark::RegisterBenchmark(path.c_str(), [s, f, all](benchmark::State& st) {
+                    const Gray frame = f.make(s);
+                    const auto reader = ZELBarcodeReader::ZelBarcodeReader::create();
+                    ZELBarcodeReader::ImageView v;
+                    v.data = frame.data();
+                    v.size = frame.size();
+                    v.width = v.rowStride = s.width;
+                    v.height = s.height;
+                    size_t found = 0;
+                    measure(st, [&] {
+                        found = all ? reader->readAll(v).size()
+                                    : reader->read(v).status != ZELBarcodeReader::ReadStatus::NothingFound;
+                    });
+                    st.counters["found"] = static_cast<double>(found);
+                })->Unit(benchmark::kMillisecond)->Iterations(s.width > 2000 ? 2 : 3);
+            }
         }
         for (const char* family : kPhotoFamilies) {
             const std::string name = family;
@@ -262,6 +323,18 @@ void registerAll() {
                 });
                 st.counters["result"] = result;
                 st.SetLabel(status);
+            })->Unit(benchmark::kMillisecond)->Iterations(1);
+            benchmark::RegisterBenchmark(("readAllPhoto/" + dims + "/" + name).c_str(), [s, name](benchmark::State& st) {
+                const Gray g = photoGray(name, s);
+                const auto reader = ZELBarcodeReader::ZelBarcodeReader::create();
+                ZELBarcodeReader::ImageView v;
+                v.data = g.data();
+                v.size = g.size();
+                v.width = v.rowStride = s.width;
+                v.height = s.height;
+                size_t found = 0;
+                measure(st, [&] { found = reader->readAllPhoto(v).size(); });
+                st.counters["found"] = static_cast<double>(found);
             })->Unit(benchmark::kMillisecond)->Iterations(1);
         }
     }

@@ -11,12 +11,12 @@ set(VORLIX_PUBLIC_INCLUDE_DIR ${PROJECT_BINARY_DIR}/include)
 configure_file(${PROJECT_SOURCE_DIR}/cmake/vorlix-version.h.in
                ${VORLIX_PUBLIC_INCLUDE_DIR}/vorlix/version.h @ONLY)
 
-# The public headers: the reader interface and the reader/ headers it
-# includes, copied under vorlix/ with their includes renamed, so that the
+# The public headers: the reader interface, the structured-append combiner
+# and the reader/ headers they include, copied under vorlix/ with their includes renamed, so that the
 # build tree and the installed one both read #include <vorlix/...>. Every
 # other header names engine internals; one included here stops the build.
 set(VORLIX_PUBLIC_HEADERS ${VORLIX_PUBLIC_INCLUDE_DIR}/vorlix/version.h)
-set(_vorlix_pending ZelBarcodeReader.h)
+set(_vorlix_pending ZelBarcodeReader.h StructuredAppendCombiner.h)
 set(_vorlix_seen "")
 while(_vorlix_pending)
   list(POP_FRONT _vorlix_pending header)
@@ -79,10 +79,18 @@ target_include_directories(vorlix INTERFACE
   $<BUILD_INTERFACE:${VORLIX_PUBLIC_INCLUDE_DIR}>
   $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
 target_compile_features(vorlix INTERFACE cxx_std_17)
+# The ABI is the public structs and the reader's class: before 1.0 every
+# minor release may change them, so the soname carries the minor
+# (libvorlix.so.0.1); from 1.0 on the major alone.
+if(PROJECT_VERSION_MAJOR EQUAL 0)
+  set(VORLIX_SOVERSION 0.${PROJECT_VERSION_MINOR})
+else()
+  set(VORLIX_SOVERSION ${PROJECT_VERSION_MAJOR})
+endif()
 set_target_properties(vorlix PROPERTIES
   EXPORT_NAME vorlix
   VERSION ${PROJECT_VERSION}
-  SOVERSION ${PROJECT_VERSION_MAJOR})
+  SOVERSION ${VORLIX_SOVERSION})
 get_target_property(_vorlix_type vorlix TYPE)
 if(_vorlix_type STREQUAL "SHARED_LIBRARY")
   target_link_options(vorlix PRIVATE
@@ -108,7 +116,7 @@ install(EXPORT vorlixTargets NAMESPACE vorlix:: DESTINATION ${_vorlix_cmake_dir}
 configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/vorlixConfig.cmake.in
   ${PROJECT_BINARY_DIR}/vorlixConfig.cmake INSTALL_DESTINATION ${_vorlix_cmake_dir})
 write_basic_package_version_file(${PROJECT_BINARY_DIR}/vorlixConfigVersion.cmake
-  COMPATIBILITY SameMajorVersion)
+  COMPATIBILITY SameMinorVersion)
 install(FILES ${PROJECT_BINARY_DIR}/vorlixConfig.cmake ${PROJECT_BINARY_DIR}/vorlixConfigVersion.cmake
         DESTINATION ${_vorlix_cmake_dir} COMPONENT vorlix_dev)
 

@@ -1,10 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
-// Native method of the sample activity xv.kalvent.vorlix.MainActivity.
+// The sample export stringFromJNI of xv.kalvent.vorlix.MainActivity. The jar
+// ships no such class (an app that wants the greeting declares it); the
+// export stays, and the tests' own MainActivity calls it.
 #include <jni.h>
-
-#if defined(VORLIX_JAVAC_HEADERS)
-#include "xv_kalvent_vorlix_MainActivity.h"
-#endif
 
 extern "C" JNIEXPORT jstring JNICALL Java_xv_kalvent_vorlix_MainActivity_stringFromJNI(JNIEnv* env, jobject) {
     // Plain ASCII, so modified UTF-8 reads it right; null with an

@@ -27,14 +27,11 @@ using ZELBarcodeReader::ZelBarcodeReader;
 namespace {
 
 // Refuses what the reader must not see, before any byte is copied: a null
-// array, negative sizes, an array shorter than width * height.
+// array, an array shorter than width * height. A width or height of 0 or
+// less reads nothing, as the C++ reader has it.
 void checkFrame(JNIEnv* env, jbyteArray frame, jint width, jint height) {
     if (frame == nullptr) throw djinni::JavaError("java/lang/NullPointerException", "frame is null");
-    if (width < 0 || height < 0) {
-        throw djinni::JavaError("java/lang/IllegalArgumentException",
-                                "width and height must not be negative, got " + std::to_string(width) + " x " +
-                                    std::to_string(height));
-    }
+    if (width <= 0 || height <= 0) return;
     const int64_t need = static_cast<int64_t>(width) * height;
     const jsize have = env->GetArrayLength(frame);
     if (have < need) {

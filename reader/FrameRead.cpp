@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
-// The read entry point: the camera search of recognize, then the decoder's
-// findings on the module grid the message was read from.
+// The read entry point: the camera search of recognize, and the result from
+// the reading it hands on (the content from the data bits its pass corrected).
 #include <exception>
 #include <memory>
-#include <stdexcept>
 #include <string>
 
 #include "core/barcode/ImageProcessor.h"
@@ -12,6 +11,7 @@
 #include "core/text/CharacterSets.h"
 #include "reader/FrameRead.h"
 #include "reader/ResultAssembly.h"
+#include "reader/ViewImages.h"
 #include "reader/ZelBarcodeReader.h"
 
 namespace ZELBarcodeReader {
@@ -57,15 +57,11 @@ ReadResult readRuneFrame(AztecCore::Barcode::ImageProcessor& processor, AztecCor
 }  // namespace
 
 ReadResult ZelBarcodeReader::read(const ImageView& view) {
-    if (!view.valid())
-        throw std::invalid_argument("read: a frame of " + std::to_string(view.width) + " x " +
-                                    std::to_string(view.height) + " with rows " + std::to_string(view.rowStride) +
-                                    " bytes apart does not fit " + std::to_string(view.size) + " bytes");
-    AztecCore::Image::GrayBuf image(view.data, view.width, view.height, view.rowStride);
-    return readGray(image);
+    if (!checkView(view, "read")) return {};
+    return readGray(*grayOf(view));
 }
 
-ReadResult readGray(AztecCore::Image::GrayBuf& image) {
+ReadResult readGray(AztecCore::Image::GrayBuf& image, AztecCore::Barcode::BarCode* recordOut) {
     using namespace AztecCore::Barcode;
     auto processor = std::make_unique<ImageProcessor>();
     processor->setReaderInitPass(true);
@@ -77,13 +73,14 @@ ReadResult readGray(AztecCore::Image::GrayBuf& image) {
         return {};
     }
     const BarCode& record = processor->getRecord();
+    if (recordOut) *recordOut = record;
     ModuleDecoding d;
-    if (code == 2 && processor->getModules().empty()) {
-        // read by a pass that keeps no module grid (the light passes read a
-        // crop of their own): the message bytes as recognize gives them
-        return bytesOnly(processor->getMessage(), record);
-    }
-    if (code == 2) {
+    const Reading* reading = processor->getReading();
+    if (code == 2 && (!reading || reading->record.readBits.empty())) {
+        // A read that hands on no data bits (some reads of large symbols,
+        // not yet traced): its module grid decoded again, and where it keeps
+        // none, the message bytes as recognize gives them.
+        if (processor->getModules().empty()) return bytesOnly(processor->getMessage(), record);
         std::vector<std::vector<bool>> columns = processor->getModules();
         std::vector<std::vector<bool>*> grid;
         for (auto& column : columns) grid.push_back(&column);
@@ -92,6 +89,14 @@ ReadResult readGray(AztecCore::Image::GrayBuf& image) {
         // the same grid and record read the same message; anything else
         // would be a fault, and no message is better than another one
         if (!d.ok() || d.bytes != processor->getMessage()) return {};
+    } else if (code == 2) {
+        // the content from the data bits the pass corrected: nothing is decoded twice
+        describeSymbol(reading->record, d);
+        d.failure = ModuleFailure::None;
+        d.bytes = reading->bytes;
+        d.dataBits = reading->record.readBits;
+        d.correctedCodewords = reading->record.readCorrections;
+        d.readerInit = reading->readerInit;
     } else if (code == 1) {
         d.failure = ModuleFailure::Correction;
         describeSymbol(record, d);

@@ -4,12 +4,15 @@
 // before the search runs).
 #pragma once
 
+#include "core/barcode/BarCode.h"
 #include "core/image/GrayBuf.h"
 #include "reader/ReadResult.h"
 
 namespace ZELBarcodeReader {
 
 // The image is borrowed. Exceptions of the search give NothingFound.
-ReadResult readGray(AztecCore::Image::GrayBuf& image);
+// `record` (may be null) receives the record of the symbol looked at, for
+// callers that place a result the search could not give corners.
+ReadResult readGray(AztecCore::Image::GrayBuf& image, AztecCore::Barcode::BarCode* record = nullptr);
 
 }  // namespace ZELBarcodeReader

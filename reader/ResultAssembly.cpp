@@ -123,4 +123,9 @@ bool runeCorners(const AztecCore::Barcode::BarCode& record, std::array<Corner, 4
     return cornersThrough(record.moduleMapping, 5.5, record, corners);
 }
 
+bool modeMessageCorners(const AztecCore::Barcode::BarCode& record, std::array<Corner, 4>& corners) {
+    if (record.SS() < 11 || record.SS() > 151) return false;
+    return cornersThrough(record.moduleMapping, record.SS() / 2 + 0.5, record, corners);
+}
+
 }  // namespace ZELBarcodeReader

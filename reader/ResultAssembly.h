@@ -23,4 +23,9 @@ bool symbolCorners(const AztecCore::Barcode::BarCode& record, std::array<Corner,
 // The same for a rune, from the bullseye mapping of its record.
 bool runeCorners(const AztecCore::Barcode::BarCode& record, std::array<Corner, 4>& corners);
 
+// The outer corners of any symbol whose mode message read, from the bullseye
+// mapping extrapolated to the record's size: within a module or two on a
+// flat symbol, where no data stage measured the grid.
+bool modeMessageCorners(const AztecCore::Barcode::BarCode& record, std::array<Corner, 4>& corners);
+
 }  // namespace ZELBarcodeReader

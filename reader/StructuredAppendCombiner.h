@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "reader/Export.h"
 #include "reader/ReadResult.h"
-#include "reader/ZelBarcodeReader.h"
 
 namespace ZELBarcodeReader {
 

@@ -1,16 +1,34 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "reader/ZELBarcodeReaderImpl.h"
 
+#include <climits>
 #include <exception>
 #include <memory>
+#include <string>
 
 #include "core/barcode/ImageProcessor.h"
 #include "core/image/GrayBuf.h"
+#include "reader/ReadError.h"
 
 namespace ZELBarcodeReader {
 
 using AztecCore::Barcode::ImageProcessor;
 using AztecCore::Image::GrayBuf;
+
+namespace {
+
+// What the image would refuse, refused first in the caller's terms.
+void checkFrame(const std::vector<unsigned char>& frame, int width, int height) {
+    if (width <= 0 || height <= 0) return;
+    const std::string size = std::to_string(width) + " x " + std::to_string(height);
+    const long long pixels = static_cast<long long>(width) * height;
+    if (pixels > INT_MAX) throw ReadError("recognize: " + size + " pixels are more than 2^31 - 1");
+    if (frame.size() < static_cast<unsigned long long>(pixels))
+        throw ReadError("recognize: the frame holds " + std::to_string(frame.size()) + " bytes; " + size +
+                        " pixels need " + std::to_string(pixels));
+}
+
+}  // namespace
 
 struct ZELBarcodeReaderImpl::Worker {
     ImageProcessor processor;
@@ -25,6 +43,7 @@ ZELBarcodeReaderImpl::~ZELBarcodeReaderImpl() = default;
 // errors (a short frame) reach the caller.
 std::vector<unsigned char> ZELBarcodeReaderImpl::readFrame(const std::vector<unsigned char>& frame, int width,
                                                            int height) {
+    checkFrame(frame, width, height);
     std::unique_ptr<Worker> worker;
     {
         const std::lock_guard<std::mutex> hold(idleLock);

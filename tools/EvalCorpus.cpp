@@ -8,6 +8,7 @@
 
 #include "core/barcode/BarCode.h"
 #include "tests/support/FrameRenderer.h"
+#include "tests/support/SymbolSheet.h"
 #include "tests/support/ZintSymbol.h"
 #include "tools/FrameImpairments.h"
 #include "tools/LightImpairments.h"
@@ -27,7 +28,8 @@ enum CategoryId {
     kNoNoise, kNoGradient, kNoClutter, kNoDecoy, kNoQr, kNoDataMatrix,
     // added later, after the first table: the indices above keep their frames
     kShadow, kInverted, kBare, kPeriodic, kFaint, kThermal, kGlare, kNoTargets,
-    kTinyModules, kStrongBlur, kMotionBlur, kLargeModules, kAnywhere, kCylinder, kFewChecks, kCategoryCount
+    kTinyModules, kStrongBlur, kMotionBlur, kLargeModules, kAnywhere, kCylinder, kFewChecks,
+    kSeveralFrames, kSeveralPhotos, kCategoryCount
 };
 constexpr int kFirstLaterAztec = kTinyModules;
 
@@ -40,7 +42,8 @@ const char* const kNames[kCategoryCount] = {
     "thermal dots and tint", "specular highlight", "no symbol: targets and logos",
     "2-3 px modules, any rotation", "blur 0.3-0.7 module", "motion blur", "modules 20-100 px",
     "anywhere in the frame", "cylinder 30-120 deg of arc",
-    "compact 4 layers with few check codewords"};
+    "compact 4 layers with few check codewords",
+    "several symbols: frames", "several symbols: photographs"};
 
 constexpr double kPi = 3.14159265358979323846;
 
@@ -708,6 +711,71 @@ Frame makeEmptyFrame(int category, int index, std::mt19937_64& rng) {
     return f;
 }
 
+// 2-12 symbols of 15-75 modules (compact 1-4 layers, full-range 1-14), 3-8
+// px modules, any angle, about one in four light on dark, a mild blur and
+// noise: on a 1920 x 1080 frame, or on a 3264 x 2448 photograph. A symbol
+// too large for its cell at 3 px modules is made smaller.
+Frame makeSeveralFrame(bool photograph, std::mt19937_64& rng) {
+    Frame f;
+    f.hasAztec = true;
+    f.photograph = photograph;
+    const int width = photograph ? 3264 : 1920, height = photograph ? 2448 : 1080;
+    const int count = uniformInt(rng, 2, 12);
+    // the cells of the layout gridCentres takes
+    double cell = 0;
+    for (int c = 1; c <= count; ++c) {
+        const int r = (count + c - 1) / c;
+        const double side = std::min(static_cast<double>(width) / c, static_cast<double>(height) / r);
+        if (side > cell) {
+            cell = side;
+        }
+    }
+    const double cellReach = cell / 2 - 1;
+    std::vector<vorlix_test::PlacedSymbol> symbols;
+    char text[200];
+    std::snprintf(text, sizeof text, "%d symbols on %dx%d%s", count, width, height, photograph ? " (photograph)" : "");
+    std::string d = text;
+    for (int k = 0; k < count; ++k) {
+        int sizeOption = uniformInt(rng, 1, 18);
+        vorlix_test::PlacedSymbol p;
+        p.moduleSize = uniform(rng, 3.0, 8.0);
+        p.angleDeg = uniform(rng, 0, 360);
+        p.lightOnDark = rng() % 4 == 0;
+        Symbol sym;
+        for (;;) {
+            sym = makeSymbol(sizeOption, rng);
+            p.matrix = sym.matrix;
+            const double fit = (cellReach - 3) / ((p.matrix.width + 4) * 0.7072);
+            if (fit >= 3.0 || sizeOption == 1) {
+                p.moduleSize = std::max(3.0, std::min(p.moduleSize, fit));
+                break;
+            }
+            --sizeOption;
+        }
+        p.payload = sym.payload;
+        f.payloads.push_back(sym.payload);
+        std::snprintf(text, sizeof text, "; [%d] %dx%d, %.2f px, angle %.0f%s", k, p.matrix.width, p.matrix.height,
+                      p.moduleSize, p.angleDeg, p.lightOnDark ? ", light on dark" : "");
+        d += text;
+        symbols.push_back(std::move(p));
+    }
+    double reach = 0;
+    for (const auto& s : symbols) reach = std::max(reach, vorlix_test::tileReach(s));
+    const auto centres = vorlix_test::gridCentres(width, height, count, std::min(reach, cellReach), rng);
+    for (size_t k = 0; k < symbols.size() && k < centres.size(); ++k) {
+        symbols[k].centreX = centres[k].first;
+        symbols[k].centreY = centres[k].second;
+        f.symbolCentres.push_back(centres[k]);
+    }
+    const vorlix_test::SymbolSheet sheet = vorlix_test::renderSheet(width, height, symbols, uniform(rng, 0.2, 0.8),
+                                                                    uniform(rng, 1, 5), static_cast<uint32_t>(rng()));
+    f.width = width;
+    f.height = height;
+    f.pixels = toFrame(sheet.pixels);
+    f.description = d;
+    return f;
+}
+
 }  // namespace
 
 const std::vector<std::string>& EvalCorpus::categories() {
@@ -720,6 +788,8 @@ bool EvalCorpus::hasAztec(int category) {
            (category >= kFirstLaterAztec && category < kCategoryCount);
 }
 
+bool EvalCorpus::severalSymbols(int category) { return category == kSeveralFrames || category == kSeveralPhotos; }
+
 int EvalCorpus::findCategory(const std::string& name) {
     for (int i = 0; i < kCategoryCount; ++i)
         if (name == kNames[i]) return i;
@@ -729,6 +799,7 @@ int EvalCorpus::findCategory(const std::string& name) {
 Frame EvalCorpus::makeFrame(int category, int index) const {
     std::mt19937_64 rng(splitmix(seed_ ^ splitmix(static_cast<uint64_t>(category) << 32 ^
                                                    static_cast<uint64_t>(index))));
+    if (severalSymbols(category)) return makeSeveralFrame(category == kSeveralPhotos, rng);
     return hasAztec(category) ? makeAztecFrame(category, index, rng)
                               : makeEmptyFrame(category, index, rng);
 }

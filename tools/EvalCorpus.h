@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/ZintSymbol.h"
@@ -26,6 +27,14 @@ struct Frame {
     // pixels and the module size there. Empty without a symbol.
     vorlix_test::ModuleMatrix printed;
     double centreX = 0, centreY = 0, moduleSize = 0;
+    // Frames of several symbols: every symbol's bytes (then `payload` and
+    // the fields above are empty), and whether the frame stands for a
+    // whole photograph (read with readAllPhoto) rather than a camera frame.
+    // and where each lies (the centre of its middle module, frame pixels),
+    // for telling apart symbols of equal bytes.
+    std::vector<std::string> payloads;
+    std::vector<std::pair<double, double>> symbolCentres;
+    bool photograph = false;
 };
 
 class EvalCorpus {
@@ -35,6 +44,8 @@ public:
     // Category names in table order; the Aztec categories come first.
     static const std::vector<std::string>& categories();
     static bool hasAztec(int category);
+    // Whether the category's frames hold several symbols, read with readAll.
+    static bool severalSymbols(int category);
     // Index of a category name, or -1.
     static int findCategory(const std::string& name);
 

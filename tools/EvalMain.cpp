@@ -37,6 +37,8 @@ const char* const kUsage =
     "  --save DIR        write DIR/<category>-<index>.pgm for every wrong read and false\n"
     "                    positive (and for every frame when --index is given)\n"
     "  --list-misses     also list the Aztec frames that read nothing\n"
+    "  --read-all        read every frame with readAll (frames of several symbols always are)\n"
+    "  --read-all-photo  read every frame with readAllPhoto\n"
     "  --plot DIR        also write DIR/README.md (the table) and an SVG chart of the\n"
     "                    share read against every condition that varies in a category\n";
 
@@ -49,6 +51,8 @@ struct Options {
     std::string saveDir;
     std::string plotDir;
     bool listMisses = false;
+    bool readAll = false;
+    bool readAllPhoto = false;
 };
 
 bool parseNumber(const char* text, long long lo, long long hi, long long& value) {
@@ -62,6 +66,11 @@ bool parse(int argc, char** argv, Options& o) {
         const std::string a = argv[i];
         if (a == "--list-misses") {
             o.listMisses = true;
+            continue;
+        }
+        if (a == "--read-all" || a == "--read-all-photo") {
+            o.readAll = true;
+            o.readAllPhoto = a == "--read-all-photo";
             continue;
         }
         if (i + 1 >= argc) return false;
@@ -183,7 +192,8 @@ int main(int argc, char** argv) {
     }
 
     const EvalCorpus corpus(o.seed);
-    const EvalRunner runner(corpus, o.threads);
+    EvalRunner runner(corpus, o.threads);
+    runner.readAllEverywhere(o.readAll, o.readAllPhoto);
     Sink sink{&o, {}, {}};
     const auto start = std::chrono::steady_clock::now();
     std::vector<FrameResult> results;

@@ -70,6 +70,24 @@ void EvalReport::writeTable(std::ostream& out) const {
             writeRow(out, names[c], tallies[c], EvalCorpus::hasAztec(static_cast<int>(c)));
     if (aztec.frames) writeRow(out, "**all with Aztec**", aztec, true);
     if (empty.frames) writeRow(out, "**all without Aztec**", empty, false);
+    // frames of several symbols, read with readAll: counted by symbol
+    bool header = false;
+    for (size_t c = 0; c < names.size(); ++c) {
+        int symbols = 0, read = 0, wrong = 0, twice = 0;
+        for (const FrameResult& r : results_)
+            if (r.category == static_cast<int>(c)) {
+                symbols += r.symbols;
+                read += r.symbolsRead;
+                wrong += r.symbolsWrong;
+                twice += r.symbolsTwice;
+            }
+        if (!symbols) continue;
+        if (!header)
+            out << "\n| readAll category | symbols | read | wrong | reported twice |\n|---|---:|---:|---:|---:|\n";
+        header = true;
+        out << "| " << names[c] << " | " << symbols << " | " << share(read, symbols) << " | " << wrong << " | "
+            << twice << " |\n";
+    }
 }
 
 int EvalReport::faults() const {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <exception>
 #include <mutex>
 #include <system_error>
@@ -33,6 +34,67 @@ FrameResult readFrame(const Frame& frame, ZELBarcodeReader::ZelBarcodeReader& re
     return r;
 }
 
+// readAll on a frame: every symbol counted, and the wrong and repeated reads.
+FrameResult readAllOfFrame(const Frame& frame, bool photograph, ZELBarcodeReader::ZelBarcodeReader& reader) {
+    using namespace ZELBarcodeReader;
+    FrameResult r;
+    ImageView v;
+    v.data = frame.pixels.data();
+    v.size = frame.pixels.size();
+    v.width = frame.width;
+    v.height = frame.height;
+    v.rowStride = frame.width;
+    std::vector<ReadResult> all;
+    const auto start = std::chrono::steady_clock::now();
+    try {
+        all = photograph ? reader.readAllPhoto(v) : reader.readAll(v);
+    } catch (const std::exception& e) {
+        r.error = e.what();
+    }
+    r.milliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    std::vector<std::string> expected = frame.payloads;
+    if (expected.empty() && frame.hasAztec) expected.push_back(frame.payload);
+    std::vector<int> times(expected.size());
+    for (const ReadResult& got : all) {
+        if (got.status != ReadStatus::Read) continue;
+        const std::string bytes(got.bytes.begin(), got.bytes.end());
+        // of the symbols with these bytes, the one nearest the result's corners
+        double cx = 0, cy = 0;
+        for (const Corner& c : got.corners) {
+            cx += c.x / 4;
+            cy += c.y / 4;
+        }
+        size_t match = expected.size();
+        double nearest = 0;
+        for (size_t k = 0; k < expected.size(); ++k) {
+            if (bytes != expected[k]) continue;
+            const double d = k < frame.symbolCentres.size() ? std::hypot(frame.symbolCentres[k].first - cx,
+                                                                         frame.symbolCentres[k].second - cy)
+                                                            : 0;
+            if (match == expected.size() || d < nearest) {
+                match = k;
+                nearest = d;
+            }
+        }
+        if (match < expected.size()) ++times[match];
+        const bool known = match < expected.size();
+        if (!known) {
+            ++r.symbolsWrong;
+            if (r.got.empty()) r.got = bytes;
+        }
+    }
+    r.symbols = static_cast<int>(expected.size());
+    for (int t : times) {
+        r.symbolsRead += t > 0;
+        r.symbolsTwice += t > 1;
+    }
+    if (!frame.hasAztec) r.outcome = r.symbolsWrong ? Outcome::FalsePositive : Outcome::Rejected;
+    else if (r.symbolsWrong || r.symbolsTwice) r.outcome = Outcome::Wrong;
+    else r.outcome = r.symbolsRead == r.symbols ? Outcome::Correct : Outcome::Missed;
+    if (frame.payloads.empty()) r.symbols = r.symbolsRead = r.symbolsWrong = r.symbolsTwice = 0;
+    return r;
+}
+
 }  // namespace
 
 std::vector<FrameResult> EvalRunner::run(const std::vector<Job>& jobs, Keep keep,
@@ -47,7 +109,9 @@ std::vector<FrameResult> EvalRunner::run(const std::vector<Job>& jobs, Keep keep
             const auto reader = ZELBarcodeReader::ZelBarcodeReader::create();
             for (size_t i = next++; i < jobs.size(); i = next++) {
                 const Frame frame = corpus_.makeFrame(jobs[i].category, jobs[i].index);
-                FrameResult r = readFrame(frame, *reader);
+                FrameResult r = readAll_ || !frame.payloads.empty()
+                                    ? readAllOfFrame(frame, frame.photograph || readAllPhoto_, *reader)
+                                    : readFrame(frame, *reader);
                 r.category = jobs[i].category;
                 r.index = jobs[i].index;
                 if (keep) {

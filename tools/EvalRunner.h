@@ -19,6 +19,9 @@ struct FrameResult {
     double milliseconds = 0;  // the recognizeRawData call alone
     std::string got;          // the bytes read, for wrong reads and false positives
     std::string error;        // an exception that left the reader
+    // frames of several symbols (readAll): symbols drawn, read correctly,
+    // read results that match no symbol, symbols reported more than once
+    int symbols = 0, symbolsRead = 0, symbolsWrong = 0, symbolsTwice = 0;
 };
 
 struct Job {
@@ -29,6 +32,14 @@ struct Job {
 class EvalRunner {
 public:
     EvalRunner(const EvalCorpus& corpus, int threads) : corpus_(corpus), threads_(threads) {}
+    // With it, frames of one symbol and frames without any are read with
+    // readAll too: a frame counts as read when its payload is among the
+    // results, and any read result of a frame without a symbol is a false positive.
+    // `photograph`: with readAllPhoto instead.
+    void readAllEverywhere(bool on, bool photograph = false) {
+        readAll_ = on;
+        readAllPhoto_ = photograph;
+    }
 
     // One result per job, in job order. `keep` (may be null) is called for
     // every frame with its result, one call at a time.
@@ -39,6 +50,8 @@ public:
 private:
     const EvalCorpus& corpus_;  // borrowed; outlives the runner
     int threads_;
+    bool readAll_ = false;
+    bool readAllPhoto_ = false;
 };
 
 }  // namespace vorlix_eval

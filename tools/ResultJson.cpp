@@ -1,31 +1,14 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "tools/ResultJson.h"
 
-#include <cstdio>
+#include <cmath>
+#include <nlohmann/json.hpp>
 
 namespace VorlixScan {
 namespace {
 
 using namespace ZELBarcodeReader;
-
-// `s` is UTF-8; only quotes, backslashes and control characters need escapes.
-std::string quoted(const std::string& s) {
-    std::string out = "\"";
-    for (char ch : s) {
-        const unsigned char c = static_cast<unsigned char>(ch);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += ch;
-        } else if (c < 0x20 || c == 0x7F) {
-            char buffer[8];
-            std::snprintf(buffer, sizeof buffer, "\\u%04x", c);
-            out += buffer;
-        } else {
-            out += ch;
-        }
-    }
-    return out + "\"";
-}
+using Json = nlohmann::ordered_json;
 
 std::string hex(const std::vector<unsigned char>& bytes) {
     static const char digits[] = "0123456789abcdef";
@@ -37,11 +20,8 @@ std::string hex(const std::vector<unsigned char>& bytes) {
     return out;
 }
 
-std::string number(double v) {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.2f", v);
-    return buffer;
-}
+// Pixel coordinates to a hundredth: finer is noise.
+double rounded(double v) { return std::round(v * 100.0) / 100.0; }
 
 const char* statusName(ReadStatus s) {
     switch (s) {
@@ -60,44 +40,49 @@ const char* kindName(SymbolKind k) {
     }
 }
 
-const char* flag(bool b) { return b ? "true" : "false"; }
-
 }  // namespace
 
 std::string resultJson(const std::string& file, const ReadResult& r) {
-    std::string j = "{\"file\":" + quoted(file) + ",\"status\":\"" + statusName(r.status) + "\"";
-    if (r.status == ReadStatus::NothingFound) return j + "}";
-    j += ",\"kind\":\"" + std::string(kindName(r.kind)) + "\"";
-    j += ",\"size\":" + std::to_string(r.size) + ",\"layers\":" + std::to_string(r.layers);
-    j += ",\"dataCodewords\":" + std::to_string(r.dataCodewords) +
-         ",\"checkCodewords\":" + std::to_string(r.checkCodewords);
-    j += ",\"rotation\":" + std::to_string(r.rotation) + ",\"mirrored\":" + flag(r.mirrored);
-    j += ",\"readerInit\":" + std::string(flag(r.readerInit));
-    if (r.status != ReadStatus::Read) return j + "}";
-    j += ",\"correctedCodewords\":" + std::to_string(r.correctedCodewords);
-    j += ",\"identifier\":" + quoted(r.symbologyIdentifier);
-    if (r.kind == SymbolKind::Rune) j += ",\"runeValue\":" + std::to_string(r.runeValue);
-    j += ",\"text\":" + quoted(r.text) + ",\"textExact\":" + flag(r.textExact);
-    j += ",\"bytes\":\"" + hex(r.bytes) + "\"";
-    j += ",\"eci\":[";
-    for (size_t k = 0; k < r.eciSegments.size(); ++k)
-        j += std::string(k ? "," : "") + "{\"eci\":" + std::to_string(r.eciSegments[k].eci) +
-             ",\"start\":" + std::to_string(r.eciSegments[k].start) + "}";
-    j += "],\"gs1\":" + std::string(flag(r.gs1));
-    if (r.structuredAppend.present())
-        j += ",\"structuredAppend\":{\"index\":" + std::to_string(r.structuredAppend.index) +
-             ",\"count\":" + std::to_string(r.structuredAppend.count) + ",\"id\":" + quoted(r.structuredAppend.id) + "}";
-    else
-        j += ",\"structuredAppend\":null";
-    if (r.cornersKnown) {
-        j += ",\"corners\":[";
-        for (size_t k = 0; k < 4; ++k)
-            j += std::string(k ? "," : "") + "[" + number(r.corners[k].x) + "," + number(r.corners[k].y) + "]";
-        j += "]";
-    } else {
-        j += ",\"corners\":null";
+    Json j;
+    j["file"] = file;
+    j["status"] = statusName(r.status);
+    if (r.status != ReadStatus::NothingFound) {
+        j["kind"] = kindName(r.kind);
+        j["size"] = r.size;
+        j["layers"] = r.layers;
+        j["dataCodewords"] = r.dataCodewords;
+        j["checkCodewords"] = r.checkCodewords;
+        j["rotation"] = r.rotation;
+        j["mirrored"] = r.mirrored;
+        j["readerInit"] = r.readerInit;
     }
-    return j + "}";
+    if (r.status == ReadStatus::Read) {
+        j["correctedCodewords"] = r.correctedCodewords;
+        j["identifier"] = r.symbologyIdentifier;
+        if (r.kind == SymbolKind::Rune) j["runeValue"] = r.runeValue;
+        j["text"] = r.text;
+        j["textExact"] = r.textExact;
+        j["bytes"] = hex(r.bytes);
+        Json eci = Json::array();
+        for (const EciSegment& s : r.eciSegments) eci.push_back({{"eci", s.eci}, {"start", s.start}});
+        j["eci"] = eci;
+        j["gs1"] = r.gs1;
+        if (r.structuredAppend.present())
+            j["structuredAppend"] = {{"index", r.structuredAppend.index},
+                                     {"count", r.structuredAppend.count},
+                                     {"id", r.structuredAppend.id}};
+        else
+            j["structuredAppend"] = nullptr;
+        if (r.cornersKnown) {
+            Json corners = Json::array();
+            for (const Corner& c : r.corners) corners.push_back({rounded(c.x), rounded(c.y)});
+            j["corners"] = corners;
+        } else {
+            j["corners"] = nullptr;
+        }
+    }
+    // a file name need not be UTF-8: its stray bytes become U+FFFD
+    return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 }  // namespace VorlixScan

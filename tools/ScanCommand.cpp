@@ -1,192 +1,189 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "tools/ScanCommand.h"
 
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <condition_variable>
 #include <exception>
 #include <fstream>
 #include <istream>
+#include <mutex>
 #include <ostream>
+#include <system_error>
+#include <thread>
 
-#include "core/barcode/ModuleDecoding.h"
-#include "core/image/GrayBuf.h"
-#include "core/image/RGBBuf.h"
-#include "reader/ResultAssembly.h"
-#include "reader/ZelBarcodeReader.h"
 #include "tools/ImageFile.h"
+#include "tools/annotate/Annotation.h"
+#include "tools/annotate/PngWrite.h"
 #include "tools/ImageScanner.h"
 #include "tools/ModuleMatrixText.h"
-#include "tools/ResultJson.h"
+#include "tools/ScanInputs.h"
+#include "tools/ScanOptions.h"
+#include "tools/ScanOutput.h"
 
 namespace VorlixScan {
 namespace {
 
-const char* const kUsage =
-    "usage: vorlix-scan [--raw | --json] [--status] [--photo | --modules] FILE...\n"
-    "  FILE       an image (JPEG, PNG, WebP, HEIC/AVIF, PGM/PPM, BMP...); '-' reads\n"
-    "             standard input\n"
-    "  --photo    search the whole image instead of the frame centre\n"
-    "  --modules  FILE is a module matrix as text\n"
-    "  --raw      write the message bytes alone, without a newline\n"
-    "  --json     write one JSON object per file: status, text, bytes in hex,\n"
-    "             identifier, ECI, GS1, structured append, reader init, geometry\n"
-    "             (not with --photo)\n"
-    "  --status   write the recognition status text to standard error\n";
+// What one input gave, kept until its turn to be written.
+struct Outcome {
+    std::string out;
+    std::string err;
+    int code = ScanCommand::kExitNotDecoded;
+};
+
+// The status text on one line: the engine's texts hold line breaks.
+std::string oneLine(const std::string& s) {
+    std::string out;
+    for (char c : s) {
+        if (c == '\n')
+            out += "\\n";
+        else if (c == '\r')
+            out += "\\r";
+        else
+            out += c;
+    }
+    return out;
+}
+
+Outcome scanStream(const std::string& name, std::istream& input, const ScanOptions& o, bool named) {
+    Outcome r;
+    const std::string prefix = "vorlix-scan: " + name + ": ";
+    FileScan scan;
+    std::string reason;
+    bool annotateFailed = false;
+    if (o.source == ScanOptions::Source::Modules) {
+        ModuleGrid grid;
+        if (!ModuleMatrixText::parse(input, grid, reason)) {
+            r.err = prefix + reason + "\n";
+            r.code = ScanCommand::kExitBadInput;
+            return r;
+        }
+        scan = ImageScanner::scanModules(grid);
+    } else {
+        ImageFile image;
+        if (!ImageFile::load(input, image, reason)) {
+            r.err = prefix + reason + "\n";
+            r.code = ScanCommand::kExitBadInput;
+            return r;
+        }
+        for (const std::string& warning : image.warnings) r.err += prefix + "warning: " + warning + "\n";
+        scan = ImageScanner::scan(image, o.source == ScanOptions::Source::Photo, o.showStatus);
+        if (o.showStatus) r.err += name + ": " + oneLine(scan.status) + "\n";
+        if (!o.annotate.empty()) {
+            Annotate::Canvas canvas(image.width, image.height, image.channels, image.pixels);
+            Annotate::annotate(canvas, scan.results);
+            std::string why;
+            if (!Annotate::writePng(o.annotate, canvas, why)) {
+                r.err += "vorlix-scan: --annotate: " + why + "\n";
+                annotateFailed = true;
+            }
+        }
+    }
+    r.out = scanOutput(name, named, o.form, scan);
+    if (ImageScanner::anyRead(scan)) {
+        r.code = ScanCommand::kExitDecoded;
+    } else {
+        r.err += prefix + scan.reason + "\n";
+    }
+    // what was read stands; the picture of it could not be written
+    if (annotateFailed) r.code = ScanCommand::kExitBadInput;
+    return r;
+}
+
+Outcome scanInput(const ScanInput& input, const ScanOptions& o, bool named, std::istream& in) {
+    if (!input.error.empty()) return {"", "vorlix-scan: " + input.name + ": " + input.error + "\n", ScanCommand::kExitBadInput};
+    try {
+        if (input.name == "-") return scanStream(input.name, in, o, named);
+        errno = 0;
+        std::ifstream file(input.name, std::ios::binary);
+        if (!file) {
+            const int e = errno;
+            return {"",
+                    "vorlix-scan: " + input.name + ": cannot open: " +
+                        (e ? std::error_code(e, std::generic_category()).message() : std::string("unknown reason")) +
+                        "\n",
+                    ScanCommand::kExitBadInput};
+        }
+        return scanStream(input.name, file, o, named);
+    } catch (const std::exception& e) {
+        return {"", "vorlix-scan: " + input.name + ": " + e.what() + "\n", ScanCommand::kExitBadInput};
+    }
+}
+
+// Runs every input on `jobs` threads and hands the outcomes over in input order.
+template <class Write>
+void scanAll(const std::vector<ScanInput>& inputs, const ScanOptions& o, bool named, std::istream& in,
+             Write write) {
+    if (o.jobs <= 1 || inputs.size() <= 1) {
+        for (size_t k = 0; k < inputs.size(); ++k) write(k, scanInput(inputs[k], o, named, in));
+        return;
+    }
+    std::vector<Outcome> outcomes(inputs.size());
+    std::vector<char> done(inputs.size(), 0);
+    std::mutex lock;
+    std::condition_variable ready;
+    std::atomic<size_t> next{0};
+    const auto work = [&] {
+        for (size_t k; (k = next++) < inputs.size();) {
+            Outcome result = scanInput(inputs[k], o, named, in);
+            {
+                const std::lock_guard<std::mutex> hold(lock);
+                outcomes[k] = std::move(result);
+                done[k] = 1;
+            }
+            ready.notify_all();
+        }
+    };
+    std::vector<std::thread> threads;
+    const size_t count = std::min(static_cast<size_t>(o.jobs), inputs.size());
+    for (size_t t = 0; t < count; ++t) threads.emplace_back(work);
+    for (size_t k = 0; k < inputs.size(); ++k) {
+        Outcome outcome;
+        {
+            std::unique_lock<std::mutex> hold(lock);
+            ready.wait(hold, [&] { return done[k] != 0; });
+            outcome = std::move(outcomes[k]);
+        }
+        write(k, std::move(outcome));
+    }
+    for (std::thread& t : threads) t.join();
+}
 
 }  // namespace
 
 int ScanCommand::run(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
-                     std::ostream& err) {
-    Mode mode = Mode::Camera;
-    bool raw = false;
-    bool json = false;
-    bool showStatus = false;
-    std::vector<std::string> files;
-    bool optionsEnded = false;
-    for (const std::string& a : args) {
-        if (!optionsEnded && a == "--") {
-            optionsEnded = true;
-        } else if (!optionsEnded && a == "--modules") {
-            mode = Mode::Modules;
-        } else if (!optionsEnded && a == "--photo") {
-            mode = Mode::Photo;
-        } else if (!optionsEnded && a == "--raw") {
-            raw = true;
-        } else if (!optionsEnded && a == "--json") {
-            json = true;
-        } else if (!optionsEnded && a == "--status") {
-            showStatus = true;
-        } else if (!optionsEnded && a == "--help") {
-            out << kUsage;
-            return kExitDecoded;
-        } else if (!optionsEnded && a.size() > 1 && a[0] == '-' && a != "-") {
-            err << "vorlix-scan: unknown option " << a << "\n" << kUsage;
-            return kExitBadInput;
-        } else {
-            files.push_back(a);
-        }
-    }
-    if (files.empty() || (json && (raw || mode == Mode::Photo))) {
-        err << kUsage;
-        return kExitBadInput;
-    }
+                     std::ostream& err, bool progress) {
+    ScanOptions o;
+    int exitCode = 0;
+    if (!ScanOptions::parse(args, o, out, err, exitCode)) return exitCode;
+    bool fromDirectory = false;
+    const std::vector<ScanInput> inputs =
+        scanInputs(o.files, o.recursive, o.source == ScanOptions::Source::Modules, fromDirectory);
+    const bool named = inputs.size() > 1 || fromDirectory;
+    const bool showProgress = progress && inputs.size() >= kProgressFrom;
+    const char* const clearLine = "\r\033[K";
 
-    // Every input is tried; unreadable input outranks an undecodable one.
-    bool unreadable = false;
-    bool undecoded = false;
-    for (const std::string& name : files) {
-        std::ifstream file;
-        if (name != "-") {
-            file.open(name, std::ios::binary);
-            if (!file) {
-                err << "vorlix-scan: " << name << ": cannot open\n";
-                unreadable = true;
-                continue;
-            }
+    // an input that could not be read outranks one without a symbol
+    bool bad = false, read = false;
+    scanAll(inputs, o, named, in, [&](size_t k, Outcome outcome) {
+        if (showProgress) err << clearLine;
+        out << outcome.out;
+        if (!outcome.err.empty()) {
+            out.flush();
+            err << outcome.err;
         }
-        std::istream& input = name == "-" ? in : file;
-        const int status = json ? _scanJson(name, input, mode == Mode::Modules, out, err)
-                           : mode == Mode::Modules
-                               ? _scanModules(name, input, raw, out, err)
-                               : _scanImage(name, input, mode == Mode::Photo, raw, showStatus, out, err);
-        unreadable |= status == kExitBadInput;
-        undecoded |= status == kExitNotDecoded;
-    }
+        if (showProgress) {
+            out.flush();
+            err << "vorlix-scan: " << k + 1 << "/" << inputs.size() << " files" << std::flush;
+        }
+        bad |= outcome.code == kExitBadInput;
+        read |= outcome.code == kExitDecoded;
+    });
+    if (showProgress) err << clearLine << std::flush;
     out.flush();
-    if (unreadable) return kExitBadInput;
-    return undecoded ? kExitNotDecoded : kExitDecoded;
-}
-
-int ScanCommand::_scanImage(const std::string& name, std::istream& in, bool photo, bool raw,
-                            bool showStatus, std::ostream& out, std::ostream& err) {
-    ImageFile image;
-    std::string reason;
-    if (!ImageFile::load(in, image, reason)) {
-        err << "vorlix-scan: " << name << ": " << reason << "\n";
-        return kExitBadInput;
-    }
-    for (const std::string& warning : image.warnings) {
-        err << "vorlix-scan: " << name << ": warning: " << warning << "\n";
-    }
-    std::vector<unsigned char> message;
-    std::string status;
-    const bool read = ImageScanner::scan(image, photo, message, status, reason);
-    if (showStatus) err << name << ": " << status << "\n";
-    if (!read) {
-        err << "vorlix-scan: " << name << ": " << reason << "\n";
-        return kExitNotDecoded;
-    }
-    _writeMessage(message, raw, out);
-    return kExitDecoded;
-}
-
-void ScanCommand::_writeMessage(const std::vector<unsigned char>& message, bool raw,
-                                std::ostream& out) {
-    out.write(reinterpret_cast<const char*>(message.data()),
-              static_cast<std::streamsize>(message.size()));
-    if (!raw) out << '\n';
-}
-
-int ScanCommand::_scanModules(const std::string& name, std::istream& in, bool raw,
-                              std::ostream& out, std::ostream& err) {
-    ModuleGrid grid;
-    std::string reason;
-    if (!ModuleMatrixText::parse(in, grid, reason)) {
-        err << "vorlix-scan: " << name << ": " << reason << "\n";
-        return kExitBadInput;
-    }
-    const AztecCore::Barcode::ModuleDecoding decoded = AztecCore::Barcode::decodeModules(grid.columns);
-    if (!decoded.ok()) {
-        err << "vorlix-scan: " << name << ": " << decoded.reason << "\n";
-        return kExitNotDecoded;
-    }
-    _writeMessage(decoded.bytes, raw, out);
-    return kExitDecoded;
-}
-
-int ScanCommand::_scanJson(const std::string& name, std::istream& in, bool modules, std::ostream& out,
-                           std::ostream& err) {
-    std::string reason;
-    ZELBarcodeReader::ReadResult result;
-    if (modules) {
-        ModuleGrid grid;
-        if (!ModuleMatrixText::parse(in, grid, reason)) {
-            err << "vorlix-scan: " << name << ": " << reason << "\n";
-            return kExitBadInput;
-        }
-        result = ZELBarcodeReader::resultOf(AztecCore::Barcode::decodeModules(grid.columns));
-    } else {
-        ImageFile image;
-        if (!ImageFile::load(in, image, reason)) {
-            err << "vorlix-scan: " << name << ": " << reason << "\n";
-            return kExitBadInput;
-        }
-        std::vector<unsigned char> gray = image.pixels;
-        if (image.channels != 1) {
-            // the library's own luma weights, as the colour camera path uses them
-            AztecCore::Image::RGBBuf colour;
-            colour.fromWriteableBitmapRGB(image.pixels, image.width, image.height);
-            AztecCore::Image::GrayBuf g;
-            g.fromBuf(&colour);
-            gray.assign(static_cast<size_t>(image.width) * static_cast<size_t>(image.height), 0);
-            for (int y = 0; y < image.height; ++y)
-                for (int x = 0; x < image.width; ++x)
-                    gray[static_cast<size_t>(y) * static_cast<size_t>(image.width) + static_cast<size_t>(x)] =
-                        static_cast<unsigned char>(g.get(x, y));
-        }
-        ZELBarcodeReader::ImageView view;
-        view.data = gray.data();
-        view.size = gray.size();
-        view.width = image.width;
-        view.height = image.height;
-        view.rowStride = image.width;
-        try {
-            result = ZELBarcodeReader::ZelBarcodeReader::create()->read(view);
-        } catch (const std::exception& e) {
-            err << "vorlix-scan: " << name << ": " << e.what() << "\n";
-            return kExitBadInput;
-        }
-    }
-    out << resultJson(name, result) << "\n";
-    return result.status == ZELBarcodeReader::ReadStatus::Read ? kExitDecoded : kExitNotDecoded;
+    if (bad) return kExitBadInput;
+    return read ? kExitDecoded : kExitNotDecoded;
 }
 
 }  // namespace VorlixScan

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: Apache-2.0
-// The vorlix-scan command line: options, the inputs in turn, exit status.
+// The vorlix-scan command line: the inputs in turn (or N at a time), their
+// output in input order, the exit status of the run.
 #pragma once
 
 #include <iosfwd>
@@ -10,23 +11,16 @@ namespace VorlixScan {
 
 class ScanCommand {
 public:
-    static constexpr int kExitDecoded = 0;
-    static constexpr int kExitBadInput = 1;  // bad usage or unreadable input
+    static constexpr int kExitDecoded = 0;   // something was read
+    static constexpr int kExitBadInput = 1;  // bad usage, or an input that could not be opened or decoded
     static constexpr int kExitNotDecoded = 4;
+    // batches of this many inputs show a progress line
+    static constexpr size_t kProgressFrom = 8;
 
     // Runs the command; messages go to out, reasons and usage to err.
+    // `progress`: err is a terminal, where a long batch shows its progress.
     static int run(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
-                   std::ostream& err);
-
-private:
-    enum class Mode { Camera, Photo, Modules };
-    static int _scanImage(const std::string& name, std::istream& in, bool photo, bool raw,
-                          bool showStatus, std::ostream& out, std::ostream& err);
-    static void _writeMessage(const std::vector<unsigned char>& message, bool raw, std::ostream& out);
-    static int _scanJson(const std::string& name, std::istream& in, bool modules, std::ostream& out,
-                         std::ostream& err);
-    static int _scanModules(const std::string& name, std::istream& in, bool raw, std::ostream& out,
-                            std::ostream& err);
+                   std::ostream& err, bool progress = false);
 };
 
 }  // namespace VorlixScan

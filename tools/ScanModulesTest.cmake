@@ -20,10 +20,16 @@ dump(hello -b 92 -d "Hello, World 123")
 dump(full -b 92 --vers=7 -d "vorlix reads AZTEC: 0123456789.")
 dump(qr -b 58 -d "not aztec")
 
-expect_scan(0 "Hello, World 123\n" --modules ${WORK}/hello.txt)
-expect_scan(0 "Hello, World 123" --raw --modules ${WORK}/hello.txt)
-expect_scan(0 "Hello, World 123\nvorlix reads AZTEC: 0123456789.\n"
+expect_scan(0 "AZTEC:Hello, World 123\n" --modules ${WORK}/hello.txt)
+expect_scan(0 "Hello, World 123\n" -q --modules ${WORK}/hello.txt)
+expect_scan(0 "Hello, World 123\n" --raw --modules ${WORK}/hello.txt)
+# several files: each line says which file it belongs to, in the order given
+expect_scan(0 "${WORK}/hello.txt: AZTEC:Hello, World 123\n${WORK}/full.txt: AZTEC:vorlix reads AZTEC: 0123456789.\n"
             --modules ${WORK}/hello.txt ${WORK}/full.txt)
+expect_scan(0 "${WORK}/full.txt: AZTEC:vorlix reads AZTEC: 0123456789.\n${WORK}/hello.txt: AZTEC:Hello, World 123\n"
+            -j 2 --modules ${WORK}/full.txt ${WORK}/hello.txt)
+expect_scan(0 "Hello, World 123\nvorlix reads AZTEC: 0123456789.\n"
+            --raw --modules ${WORK}/hello.txt ${WORK}/full.txt)
 expect_scan(4 "" --modules ${WORK}/qr.txt)
 expect_scan(1 "" --modules ${WORK}/does-not-exist.txt)
 expect_scan(1 "" ${WORK}/hello.txt)
@@ -61,5 +67,17 @@ foreach(check
     message(FATAL_ERROR "vorlix-scan --json: ${which} lacks ${wanted}: ${json_${which}}")
   endif()
 endforeach()
-# the default output is unchanged beside it: the header stays in the bytes
-expect_scan(0 " LOT9 BCmiddle part\n" --modules ${WORK}/sa.txt)
+# every form gives what the JSON says: the text by its character set, the
+# message without its structured-append header, a rune as its value, a
+# reader-initialisation symbol read
+expect_scan(0 "AZTEC:Жизнь\n" --modules ${WORK}/eci7.txt)
+expect_scan(0 "AZTEC:middle part\n" --modules ${WORK}/sa.txt)
+expect_scan(0 "middle part\n" --raw --modules ${WORK}/sa.txt)
+expect_scan(0 "AZTEC:PROGRAM\n" --modules ${WORK}/init.txt)
+expect_scan(0 "AZTEC:200\n" --modules ${WORK}/rune.txt)
+expect_scan(0 "200\n" --raw --modules ${WORK}/rune.txt)
+execute_process(COMMAND ${SCAN} --raw --modules ${WORK}/eci7.txt OUTPUT_FILE ${WORK}/eci7.raw RESULT_VARIABLE rc)
+file(READ ${WORK}/eci7.raw raw HEX)
+if(NOT rc EQUAL 0 OR NOT raw STREQUAL "b6d8d7ddec0a")
+  message(FATAL_ERROR "vorlix-scan --raw eci7: status ${rc}, bytes ${raw}; expected b6d8d7ddec0a")
+endif()

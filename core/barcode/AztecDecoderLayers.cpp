@@ -117,7 +117,7 @@ std::vector<unsigned char>* AztecDecoder::readModules(BarCode* record, std::vect
                                                       int maxCorrections) {
     report = DataReadReport();
     if (!record || !grid) return nullptr;
-    record->readGrid.clear();
+    record->clearRead();
     const std::unique_ptr<Common::BitCyclicArray> sequence = codewordSequence(*record, *grid);
     if (!sequence) return nullptr;
     std::unique_ptr<FailedDataReads::Key> key;
@@ -133,14 +133,19 @@ std::vector<unsigned char>* AztecDecoder::readModules(BarCode* record, std::vect
             correctAztecData(sequence.get(), record, bugCounter, lastCodewordBits, maxCorrections,
                              failed ? &failed->syndromes() : nullptr));
         // the padding lies within the last codeword and never fills it
-        if (data && data->length() >= 1)
+        if (data && data->length() >= 1) {
             bytes.reset(translateFromBinaryStream(data.get(), lastCodewordBits - 1, wellFormed));
+            record->readBits.resize(static_cast<size_t>(data->length()));
+            for (int k = 0; k < data->length(); ++k) record->readBits[static_cast<size_t>(k)] = data->get(k);
+        }
     } catch (const Aztec::ReedSolomon::ReedSolomonException&) {
     } catch (const Aztec::ReedSolomon::IllegalSymbolException&) {
     }
+    if (!bytes) record->readBits.clear();
     if (!bytes && failed) failed->add(std::move(*key));
     if (bytes) {
         for (const std::vector<bool>* column : *grid) record->readGrid.push_back(column ? *column : std::vector<bool>());
+        record->readCorrections = record->K() > 0 ? bugCounter : 0;
         report.correctedCodewords = bugCounter;
         report.checkCodewords = record->K();
         report.totalCodewords = record->C_w();

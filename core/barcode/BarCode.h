@@ -81,6 +81,17 @@ public:
     // until a read succeeds), so that a pass reading a crop of its own hands
     // the grid on with the record.
     std::vector<std::vector<bool>> readGrid;
+    // The corrected data bits of that read and the codewords it corrected
+    // (0 where the symbol has no check codewords): the message content is
+    // read from these, never by decoding the grid again.
+    std::vector<bool> readBits;
+    int readCorrections = 0;
+    // Forgets the data read: a refused or failed read hands on nothing.
+    void clearRead() {
+        readGrid.clear();
+        readBits.clear();
+        readCorrections = 0;
+    }
 
     int B() const { return codewordBits; }
     int C_w() const { return totalCodewords; }

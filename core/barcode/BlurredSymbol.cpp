@@ -10,6 +10,7 @@
 #include "core/common/BitCyclicArray.h"
 #include "core/barcode/GeometryPasses.h"
 #include "core/barcode/GridRefit.h"
+#include "core/barcode/RefitMemo.h"
 #include "core/barcode/ModuleDeblur.h"
 #include "core/barcode/ModuleEdgeFit.h"
 #include "core/barcode/ReferenceGridFit.h"
@@ -74,8 +75,12 @@ std::unique_ptr<std::vector<unsigned char>> readModulesOf(const Image::GrayBuf& 
     if (SS > maxRefitSide) return nullptr;
     const bool compact = record.subtype == AztecCompact;
     FitBudget* fits = budget ? budget->fits() : nullptr;
-    if (refitCorners(gray, SS, compact, corners, fitted, fits))
+    RefitMemo* refits = budget && budget->failedReads() ? &budget->failedReads()->refits() : nullptr;
+    const long long fitsBefore = fits ? fits->used() : 0;
+    if ((!refits || !refits->skips(record, corners, fits)) && refitCorners(gray, SS, compact, corners, fitted, fits)) {
         if (auto bytes = readUnder(gray, record, fitted, budget)) return bytes;
+        if (refits) refits->addFailed(record, corners, true, fits ? fits->used() - fitsBefore : 0);
+    }
     // the corner search can stop modules off at the corners; the edges,
     // followed out from the bullseye, do not
     if ((fits && !fits->allows()) || !fitToModuleEdges(gray, SS, compact, corners, fitted)) return nullptr;

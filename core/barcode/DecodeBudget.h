@@ -7,6 +7,9 @@
 // later pass.
 #pragma once
 
+#include <utility>
+#include <vector>
+
 #include "core/barcode/BarCode.h"
 #include "core/barcode/FailedDataReads.h"
 #include "core/barcode/FitBudget.h"
@@ -28,6 +31,23 @@ public:
     bool allows(const BarCode& record) const { return spent + cost(record) <= limit; }
     // A data read of `record`'s symbol failed (or missed the margin).
     void spend(const BarCode& record) { spent += cost(record); }
+    // A read the pass accepted on a grid of its own: its grid, data bits and
+    // corrections (`read`'s readGrid, readBits, readCorrections) are kept
+    // for the pipeline, whose reading carries them with the pass's record.
+    void keepRead(BarCode& read) {
+        keptGrid = std::move(read.readGrid);
+        keptBits = std::move(read.readBits);
+        keptCorrections = read.readCorrections;
+        kept = true;
+    }
+    // Hands the kept read to `record` (where it holds no grid of its own).
+    void giveRead(BarCode& record) {
+        if (!kept || !record.readGrid.empty()) return;
+        record.readGrid = std::move(keptGrid);
+        record.readBits = std::move(keptBits);
+        record.readCorrections = keptCorrections;
+        kept = false;
+    }
 
 private:
     static long long cost(const BarCode& record) {
@@ -39,6 +59,10 @@ private:
     long long spent = 0;
     FitBudget passFits;
     FailedDataReads* failures = nullptr;
+    std::vector<std::vector<bool>> keptGrid;
+    std::vector<bool> keptBits;
+    int keptCorrections = 0;
+    bool kept = false;
 };
 
 }  // namespace Barcode

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/barcode/BarCode.h"
+#include "core/barcode/RefitMemo.h"
 #include "core/common/BitCyclicArray.h"
 #include "reedsolomon/Syndromes.h"
 
@@ -54,11 +55,14 @@ public:
     // The frame's blocks and their syndromes: another sampling of a symbol
     // whose correction failed differs from it in a few codewords.
     Aztec::ReedSolomon::SyndromeMemo& syndromes() { return memo; }
+    // The frame's refits whose data did not read.
+    RefitMemo& refits() { return refitMemo; }
 
 private:
     std::vector<Key> keys;
     std::vector<BarCode> reads;
     Aztec::ReedSolomon::SyndromeMemo memo;
+    RefitMemo refitMemo;
 };
 
 }  // namespace Barcode

@@ -17,6 +17,7 @@ class FitBudget {
 public:
     bool allows() const { return spent < limit; }
     void spend(long long samples) { spent += samples > 0 ? samples : 0; }
+    long long used() const { return spent; }
 
 private:
     // about one refit of a symbol of 33 modules or more: with 8 M, seven

@@ -5,6 +5,7 @@
 
 #include "core/barcode/AztecDecoder.h"
 #include "core/barcode/GridRefit.h"
+#include "core/barcode/RefitMemo.h"
 #include "core/barcode/ModuleDecoding.h"
 #include "core/barcode/ModuleEdgeFit.h"
 #include "core/barcode/RingCandidates.h"
@@ -44,6 +45,7 @@ std::unique_ptr<std::vector<unsigned char>> readGridVerified(const BarCode& reco
         if (budget) budget->spend(record);
         return nullptr;
     }
+    if (budget) budget->keepRead(symbol);
     return bytes;
 }
 
@@ -58,9 +60,14 @@ std::unique_ptr<std::vector<unsigned char>> readRefittedData(const Image::GrayBu
     if (!cornersFromGridNodes(record, start)) return nullptr;
     const bool compact = record.subtype == AztecCompact;
     FitBudget* fits = budget ? budget->fits() : nullptr;
-    if (refitCorners(gray, record.SS(), compact, start, refit, fits))
+    RefitMemo* refits = budget && budget->failedReads() ? &budget->failedReads()->refits() : nullptr;
+    const long long fitsBefore = fits ? fits->used() : 0;
+    if ((!refits || !refits->skips(record, start, fits)) &&
+        refitCorners(gray, record.SS(), compact, start, refit, fits)) {
         if (auto bytes = readGridVerified(record, decideModules(sampleModules(gray, record.SS(), refit)), budget))
             return bytes;
+        if (refits) refits->addFailed(record, start, false, fits ? fits->used() - fitsBefore : 0);
+    }
     // the corner search stops in a local optimum where the start is modules
     // off at the symbol's corners; the edges, followed out from the bullseye,
     // are not

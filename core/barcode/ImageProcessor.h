@@ -7,11 +7,13 @@
 
 #include <climits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/barcode/BarCode.h"
 #include "core/barcode/BarCodeReader.h"
+#include "core/barcode/FrameState.h"
 #include "core/barcode/RuneSearch.h"
 #include "core/image/GrayBuf.h"
 
@@ -47,8 +49,11 @@ public:
     // within a budget of enlarged pixels per call.
     int readAztecPhoto(Image::RGBBuf* image, std::string& status);
     // New message bytes (caller deletes) or nullptr; `found` tells whether a
-    // bullseye was seen. The image is borrowed.
-    std::vector<unsigned char>* readAztecSymbol(Image::GrayBuf* image, bool& found);
+    // bullseye was seen. The image is borrowed; so is `failed` (may be null),
+    // the corrections that failed before on the same photograph. `symbol`,
+    // when given, receives the record of the symbol found.
+    std::vector<unsigned char>* readAztecSymbol(Image::GrayBuf* image, bool& found,
+                                                FailedDataReads* failed = nullptr, BarCode* symbol = nullptr);
 
     std::vector<unsigned char> getMessage() const { return message; }
     std::string getMessageString() const { return std::string(message.begin(), message.end()); }
@@ -62,6 +67,9 @@ public:
     // Whether that data was read as a reader-initialisation symbol (the
     // record's data codeword count is then the one without the flag).
     bool readReaderInit() const { return symbolReaderInit; }
+    // What the latest gray camera read read (null when it read no data): the
+    // symbol, its module matrix, its data bits and the pass that read it.
+    const Reading* getReading() const { return lastReading ? &*lastReading : nullptr; }
 
     // The rune search on a gray camera frame (borrowed), for where
     // readAztecCamera read nothing. Exceptions of the stages pass through.
@@ -69,34 +77,29 @@ public:
 
     // Whether a symbol whose data does not read is read once more as a
     // reader-initialisation symbol. Off for recognize and recognizeRawData.
-    void setReaderInitPass(bool on) { readerInitPass = on; }
+    void setReaderInitPass(bool on) { switches.readerInitPass = on; }
 
     // Whether the search passes beyond the first may run where it reads nothing.
-    void setSecondPass(bool on) { secondPass = on; }
+    void setSecondPass(bool on) { switches.secondPass = on; }
     // Whether the light passes (light on dark, no quiet zone) may run after
     // the other passes beyond the first, where those read nothing.
-    void setLightPasses(bool on) { lightPasses = on; }
+    void setLightPasses(bool on) { switches.lightPasses = on; }
     // Whether the dotted pass (thermal print) may run last, where nothing read.
-    void setDottedPass(bool on) { dottedPass = on; }
+    void setDottedPass(bool on) { switches.dottedPass = on; }
     // Whether, with the light passes, the local-threshold pass (shadows,
     // highlights, faint symbols) may run last.
-    void setLocalThresholds(bool on) { localThresholds = on; }
+    void setLocalThresholds(bool on) { switches.localThresholds = on; }
     // Whether the small-module pass (2-3 px modules near the centre) may run
     // last, where nothing read.
-    void setSmallModulePass(bool on) { smallModulePass = on; }
+    void setSmallModulePass(bool on) { switches.smallModulePass = on; }
 
 private:
-    std::string _aztecInfo(BarCode* record);
-    // The engine's data stage, keeping the module grid of a successful read;
-    // `report`, when given, receives what the verification margin judges;
-    // a read that needs more than `maxCorrections` corrections fails.
-    std::vector<unsigned char>* _readModules(BarCode* record, FailedDataReads* failed,
-                                             DataReadReport* report = nullptr, int maxCorrections = INT_MAX);
+    std::string _aztecInfo(const BarCode& record);
     std::string _subtype2string(const AztecSubtype& s);
     std::string _rot2string(const Rotation& r);
     std::string _mirror2string(bool mirrored);
     void _scaleSearch(std::unique_ptr<Image::GrayBuf> crop, std::string& note, int& readCount, bool& sawBullseye,
-                      long long& pixelBudget);
+                      long long& pixelBudget, FailedDataReads* failed);
 
     int maxSide = 4000;
     std::unique_ptr<BarCodeFinder> finder;
@@ -107,12 +110,8 @@ private:
     BarCode symbolRecord;
     std::vector<std::vector<bool>> symbolModules;
     bool symbolReaderInit = false;
-    bool secondPass = true;
-    bool lightPasses = true;
-    bool dottedPass = true;
-    bool localThresholds = true;
-    bool smallModulePass = true;
-    bool readerInitPass = false;
+    std::optional<Reading> lastReading;
+    PassSwitches switches;
 };
 
 }  // namespace Barcode

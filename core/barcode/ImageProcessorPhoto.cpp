@@ -24,6 +24,18 @@ constexpr float kLastScale = 1.0f;
 constexpr double kLargestReadModule = 16.0;
 // enlarged pixels one photograph may cost, about a third of a second of one core
 constexpr long long kEnlargedPixelBudget = 24ll << 20;
+// What the failed data reads of one crop's enlargements may cost, each the
+// square of its check codewords (a failed Reed-Solomon decode costs about
+// that): eight failed reads of the largest symbol. A symbol whose mode
+// message reads over data that does not would otherwise be decoded at every
+// scale; on the photographs seen, a crop that read at some scale had read at
+// the first scale whose mode message read.
+constexpr long long kFailedDecodeBudget = 8ll * 1656 * 1656;
+
+long long decodeCost(const BarCode& record) {
+    const long long k = record.K() > 0 ? record.K() : 0;
+    return k * k;
+}
 
 }  // namespace
 
@@ -51,6 +63,10 @@ int ImageProcessor::readAztecPhoto(Image::RGBBuf* image, std::string& status) {
     int readCount = 0;
     int bullseyeCount = 0;
     long long pixelBudget = kEnlargedPixelBudget;
+    // The enlargements of one crop sample nearly the same bits: a symbol whose
+    // correction fails fails again at many scales, and the photograph's
+    // failed corrections and their syndromes make each repeat cheaper.
+    FailedDataReads failedReads;
     for (const Math::PointI& p : *positions) {
         bool found = false;
         std::unique_ptr<Image::GrayBuf> crop;
@@ -66,7 +82,7 @@ int ImageProcessor::readAztecPhoto(Image::RGBBuf* image, std::string& status) {
             std::unique_ptr<std::vector<unsigned char>> bytes;
             if (found) {
                 ++bullseyeCount;
-                bytes.reset(positionEngine.readModules(record));
+                bytes.reset(positionEngine.readModules(record, &failedReads));
             }
             if (bytes) {
                 message = *bytes;
@@ -77,7 +93,7 @@ int ImageProcessor::readAztecPhoto(Image::RGBBuf* image, std::string& status) {
             }
         }
         bool sawBullseye = false;
-        if (crop && crop->isValid()) _scaleSearch(std::move(crop), note, readCount, sawBullseye, pixelBudget);
+        if (crop && crop->isValid()) _scaleSearch(std::move(crop), note, readCount, sawBullseye, pixelBudget, &failedReads);
         if (found) break;
         if (sawBullseye) ++bullseyeCount;
     }
@@ -101,9 +117,10 @@ int ImageProcessor::readAztecPhoto(Image::RGBBuf* image, std::string& status) {
 // its module size is known: enlargements with modules of more than
 // kLargestReadModule pixels have not been seen to read, so they come only
 // after the others found no bullseye at all (they may still show one), from
-// the smallest up. Every enlargement counts against the call's pixel budget.
+// the smallest up. Every enlargement counts against the call's pixel budget,
+// and every failed data read against the crop's decode budget.
 void ImageProcessor::_scaleSearch(std::unique_ptr<Image::GrayBuf> crop, std::string& note, int& readCount,
-                                  bool& sawBullseye, long long& pixelBudget) {
+                                  bool& sawBullseye, long long& pixelBudget, FailedDataReads* failed) {
     const int cropWidth = crop->getWidth(), cropHeight = crop->getHeight();
     const double module = cropWidth / 100.0;
     std::vector<float> inBand, beyond;
@@ -123,6 +140,7 @@ void ImageProcessor::_scaleSearch(std::unique_ptr<Image::GrayBuf> crop, std::str
         const size_t cropBytes = static_cast<size_t>(cropWidth) * static_cast<size_t>(cropHeight);
         if (enlargement->resampleEdgesOf(crop.get(), edges, cropBytes)) crop.reset();
     }
+    long long decodeBudget = kFailedDecodeBudget;
     const auto tryScale = [&](float scale) {
         const int w = Math::Basic::truncToInt(static_cast<float>(cropWidth) * scale);
         const int h = Math::Basic::truncToInt(static_cast<float>(cropHeight) * scale);
@@ -143,7 +161,9 @@ void ImageProcessor::_scaleSearch(std::unique_ptr<Image::GrayBuf> crop, std::str
             else
                 enlargement->resampleBinaryImage(edges);
             bool found = false;
-            std::unique_ptr<std::vector<unsigned char>> bytes(readAztecSymbol(enlargement.get(), found));
+            BarCode symbol;
+            std::unique_ptr<std::vector<unsigned char>> bytes(
+                readAztecSymbol(enlargement.get(), found, failed, &symbol));
             if (bytes) {
                 std::vector<unsigned char> read(*bytes);
                 std::string text = " - indirectly " + std::to_string(scale);
@@ -152,20 +172,24 @@ void ImageProcessor::_scaleSearch(std::unique_ptr<Image::GrayBuf> crop, std::str
                 ++readCount;
                 return true;
             }
-            if (found) sawBullseye = true;
+            if (found) {
+                sawBullseye = true;
+                decodeBudget -= decodeCost(symbol);
+            }
         } catch (const std::bad_alloc& e) {
             std::cout << "bad_alloc caught: " << e.what() << "\n";
         }
         return false;
     };
     for (float scale : inBand)
-        if (pixelBudget <= 0 || tryScale(scale)) return;
+        if (pixelBudget <= 0 || decodeBudget <= 0 || tryScale(scale)) return;
     // the smallest of these first: they are the cheapest and the nearest to reading
     for (auto scale = beyond.rbegin(); scale != beyond.rend(); ++scale)
-        if (sawBullseye || pixelBudget <= 0 || tryScale(*scale)) return;
+        if (sawBullseye || pixelBudget <= 0 || decodeBudget <= 0 || tryScale(*scale)) return;
 }
 
-std::vector<unsigned char>* ImageProcessor::readAztecSymbol(Image::GrayBuf* image, bool& found) {
+std::vector<unsigned char>* ImageProcessor::readAztecSymbol(Image::GrayBuf* image, bool& found,
+                                                            FailedDataReads* failed, BarCode* symbol) {
     found = false;
     if (image == nullptr || !image->isValid()) return nullptr;
     // the image is read in place: the engine lives only in this call
@@ -176,7 +200,9 @@ std::vector<unsigned char>* ImageProcessor::readAztecSymbol(Image::GrayBuf* imag
     found = symbolEngine.readBullsEye(
         record, Math::PointI(image->getWidth() / 2, image->getHeight() / 2));
     if (!found) return nullptr;
-    return symbolEngine.readModules(record);
+    std::vector<unsigned char>* bytes = symbolEngine.readModules(record, failed);
+    if (symbol) *symbol = *record;
+    return bytes;
 }
 
 }  // namespace Barcode

@@ -6,51 +6,10 @@
 #include <stdexcept>
 #include <string>
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
+#include "core/barcode/ByteThresholds.h"
 
 namespace AztecCore {
 namespace Barcode {
-namespace {
-
-using Word = LevelImage::Word;
-
-// Bits i set where in[i] >= low, >= middle and >= high, for the n <= 64
-// bytes from in; a threshold above 255 is never reached.
-struct AtLeast {
-    Word low = 0, middle = 0, high = 0;
-};
-AtLeast atLeast(const unsigned char* in, int n, unsigned int low, unsigned int middle, unsigned int high) {
-    AtLeast r;
-    int i = 0;
-#ifdef __SSE2__
-    // v >= t as max(v, t) == v, sixteen bytes at a time
-    const auto byteOf = [](unsigned int t) { return _mm_set1_epi8(static_cast<char>(t > 255 ? 255 : t)); };
-    const __m128i tl = byteOf(low), tm = byteOf(middle), th = byteOf(high);
-    for (; i + 16 <= n; i += 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
-        const auto ge = [&](__m128i t) {
-            return static_cast<Word>(static_cast<unsigned int>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(v, t), v))))
-                   << i;
-        };
-        r.low |= ge(tl);
-        r.middle |= ge(tm);
-        r.high |= ge(th);
-    }
-#endif
-    for (; i < n; ++i) {
-        r.low |= static_cast<Word>(in[i] >= low) << i;
-        r.middle |= static_cast<Word>(in[i] >= middle) << i;
-        r.high |= static_cast<Word>(in[i] >= high) << i;
-    }
-    if (low > 255) r.low = 0;
-    if (middle > 255) r.middle = 0;
-    if (high > 255) r.high = 0;
-    return r;
-}
-
-}  // namespace
 
 void LevelImage::setSize(int w, int h) {
     if (w == width && h == height) return;

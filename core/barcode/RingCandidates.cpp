@@ -89,8 +89,8 @@ void runsOf(const std::vector<int>& line, std::vector<int>& prefix, std::vector<
 
 // Whether runs[k .. k + 6] look like the rings through a bullseye centre:
 // light first, lengths within a pixel (or a third) of their median, and contrast.
-bool ringsAt(const std::vector<Run>& runs, size_t k) {
-    if (k + coreRuns > runs.size() || runs[k].dark) return false;
+bool ringsAt(const std::vector<Run>& runs, size_t k, bool lightCentre) {
+    if (k + coreRuns > runs.size() || runs[k].dark != lightCentre) return false;
     int lengths[coreRuns];
     int darkSum = 0, darkCount = 0, lightSum = 0, lightCount = 0;
     for (int i = 0; i < coreRuns; ++i) {
@@ -115,7 +115,7 @@ bool ringsAt(const std::vector<Run>& runs, size_t k) {
 // middle of the centre run when the line shows the rings with their centre
 // run over (x, y); `none` otherwise.
 constexpr int none = -(1 << 20);
-int lineCentre(const Reduced& r, int x, int y, int dx, int dy, int reach, Scratch& s) {
+int lineCentre(const Reduced& r, int x, int y, int dx, int dy, int reach, bool lightCentre, Scratch& s) {
     std::vector<int>& line = s.line;
     line.clear();
     int first = -reach;  // the offset of line[0]
@@ -134,7 +134,7 @@ int lineCentre(const Reduced& r, int x, int y, int dx, int dy, int reach, Scratc
         const Run& centre = runs[k + coreRuns / 2];
         const int at = -first;  // index of (x, y) in the line
         if (at < centre.start || at >= centre.start + centre.length) continue;
-        if (ringsAt(runs, k)) return first + centre.start + centre.length / 2;
+        if (ringsAt(runs, k, lightCentre)) return first + centre.start + centre.length / 2;
     }
     return none;
 }
@@ -142,15 +142,23 @@ int lineCentre(const Reduced& r, int x, int y, int dx, int dy, int reach, Scratc
 }  // namespace
 
 std::vector<RingCandidate> findRingCandidates(const Image::GrayBuf& gray, int limit) {
-    std::vector<RingCandidate> found;
-    if (!gray.isValid() || limit <= 0) return found;
     // 2 px per reduced pixel keeps rings of 3.5 px modules apart; large frames
     // are reduced further
-    const int f = std::max(gray.getWidth(), gray.getHeight()) > 2000 ? 4 : 2;
+    return findRingCandidates(gray, limit, std::max(gray.getWidth(), gray.getHeight()) > 2000 ? 4 : 2);
+}
+
+std::vector<RingCandidate> findRingCandidates(const Image::GrayBuf& gray, int limit, int f) {
+    return findRingCandidates(gray, limit, f, false);
+}
+
+std::vector<RingCandidate> findRingCandidates(const Image::GrayBuf& gray, int limit, int f, bool lightToo) {
+    std::vector<RingCandidate> found;
+    if (!gray.isValid() || limit <= 0 || f < 1 || f > 16) return found;
     const Reduced r(gray, f);
     if (r.width < coreRuns || r.height < coreRuns) return found;
     struct Hit {
         int x, y, module, weight;
+        bool lightCentre;
     };
     std::vector<Hit> hits;
     std::vector<int> line, sums;
@@ -161,20 +169,21 @@ std::vector<RingCandidate> findRingCandidates(const Image::GrayBuf& gray, int li
         runsOf(line, scratch.prefix, scratch.runs);
         const std::vector<Run>& runs = scratch.runs;
         for (size_t k = 0; k + coreRuns <= runs.size(); ++k) {
-            if (!ringsAt(runs, k)) continue;
+            const bool light = runs[k].dark;
+            if ((light && !lightToo) || !ringsAt(runs, k, light)) continue;
             if (++checks > maxChecks) break;
             const Run& centre = runs[k + coreRuns / 2];
             const int x = centre.start + centre.length / 2;
             const int span = runs[k + coreRuns - 1].start + runs[k + coreRuns - 1].length - runs[k].start;
-            const int dy = lineCentre(r, x, y, 0, 1, span, scratch);
+            const int dy = lineCentre(r, x, y, 0, 1, span, light, scratch);
             if (dy == none) continue;
             const int cy = y + dy;
             // every line through the centre of concentric squares shows the
             // rings; on the diagonals a point off the exact centre cuts ring
             // corners, so they weigh the hit rather than decide it
-            const int weight = 1 + 2 * (lineCentre(r, x, cy, 1, 1, span, scratch) != none) +
-                               2 * (lineCentre(r, x, cy, 1, -1, span, scratch) != none);
-            hits.push_back({x, cy, std::max(1, span / coreRuns), weight});
+            const int weight = 1 + 2 * (lineCentre(r, x, cy, 1, 1, span, light, scratch) != none) +
+                               2 * (lineCentre(r, x, cy, 1, -1, span, light, scratch) != none);
+            hits.push_back({x, cy, std::max(1, span / coreRuns), weight, light});
         }
     }
     // hits of one structure lie within a few modules of each other
@@ -185,7 +194,7 @@ std::vector<RingCandidate> findRingCandidates(const Image::GrayBuf& gray, int li
         int n = 0;
         RingCandidate c;
         for (size_t j = i; j < hits.size(); ++j) {
-            if (used[j]) continue;
+            if (used[j] || hits[j].lightCentre != hits[i].lightCentre) continue;
             const int reach = 2 * hits[i].module;
             if (std::abs(hits[j].x - hits[i].x) > reach || std::abs(hits[j].y - hits[i].y) > reach) continue;
             used[j] = true;
@@ -195,6 +204,7 @@ std::vector<RingCandidate> findRingCandidates(const Image::GrayBuf& gray, int li
             c.rows += hits[j].weight;
         }
         c.centre = Math::PointI(static_cast<int>(sx / n * f + f / 2), static_cast<int>(sy / n * f + f / 2));
+        c.lightCentre = hits[i].lightCentre;
         found.push_back(c);
     }
     std::stable_sort(found.begin(), found.end(), [](const RingCandidate& a, const RingCandidate& b) { return a.rows > b.rows; });

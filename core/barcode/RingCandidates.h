@@ -17,10 +17,17 @@ struct RingCandidate {
     Math::PointI centre;  // frame pixels
     int rows = 0;         // reduced rows that showed the rings, weighed by the diagonals
                           // that also did: more is likelier
+    bool lightCentre = false;  // the rings of a light symbol on dark (the centre module light)
 };
 
 // At most `limit` candidates, likeliest first.
 std::vector<RingCandidate> findRingCandidates(const Image::GrayBuf& gray, int limit);
+// The same on the frame reduced by `reduction` (1 to 16) in both directions,
+// for rings finer than the default reduction keeps apart.
+std::vector<RingCandidate> findRingCandidates(const Image::GrayBuf& gray, int limit, int reduction);
+// The same, with `lightToo` the rings of light symbols on dark as well, in
+// the one scan (both kinds count against the limit and the line checks).
+std::vector<RingCandidate> findRingCandidates(const Image::GrayBuf& gray, int limit, int reduction, bool lightToo);
 
 }  // namespace Barcode
 }  // namespace AztecCore

@@ -53,7 +53,7 @@ std::vector<unsigned char>* readModulesVerified(BarCodeReader& engine, BarCode* 
         engine.readModules(record, local, failed, correctionsWithinMargin(record->K())));
     if (report) *report = local;
     if (!bytes || !passesVerificationMargin(local)) {
-        record->readGrid.clear();  // a refused grid is handed on with nothing
+        record->clearRead();  // a refused grid is handed on with nothing
         if (budget) budget->spend(*record);
         return nullptr;
     }

@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "core/text/CharacterSets.h"
 
+#include <cstdint>
+
+#include "core/text/CodePageTables.h"
+
 #if defined(__has_include)
 #if __has_include(<iconv.h>) && !defined(__ANDROID__)
 #define VORLIX_HAVE_ICONV 1
@@ -118,6 +122,68 @@ void appendUtf32(const std::string& bytes, bool bigEndian, std::string& utf8) {
     if (i < bytes.size()) appendCodePoint(kReplacement, utf8);
 }
 
+void appendSingleByte(const SingleByteSet& set, const std::string& bytes, std::string& utf8) {
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        const std::uint16_t cp = set.map[at(bytes, i)];
+        appendCodePoint(cp == kUnmapped ? kReplacement : cp, utf8);
+    }
+}
+
+constexpr std::uint32_t kNoFourByte = 0xFFFFFFFF;
+
+// The code point of a GB 18030 four-byte index, kNoFourByte where it has
+// none (U+FFFF is one of its characters).
+std::uint32_t fourByte(const DoubleByteSet& set, std::uint32_t index) {
+    size_t lo = 0, hi = set.fourByteRunCount;  // runs ascend by first index
+    while (lo < hi) {
+        const size_t mid = lo + (hi - lo) / 2;
+        const std::uint32_t* run = set.fourByteRuns + 3 * mid;
+        if (index < run[0]) hi = mid;
+        else if (index - run[0] >= run[1]) lo = mid + 1;
+        else return run[2] + (index - run[0]);
+    }
+    return kNoFourByte;
+}
+
+// As iconv reads these sets: the longest sequence that converts, else one
+// U+FFFD for the first byte and on from the next.
+void appendDoubleByte(const DoubleByteSet& set, const std::string& bytes, std::string& utf8) {
+    const auto inRange = [](unsigned b, unsigned lo, unsigned hi) { return b >= lo && b <= hi; };
+    for (size_t i = 0; i < bytes.size();) {
+        const unsigned b = at(bytes, i);
+        if (set.fourByteRuns && i + 3 < bytes.size() && inRange(b, 0x81, 0xFE) &&
+            inRange(at(bytes, i + 1), 0x30, 0x39) && inRange(at(bytes, i + 2), 0x81, 0xFE) &&
+            inRange(at(bytes, i + 3), 0x30, 0x39)) {
+            const std::uint32_t index = (((b - 0x81) * 10 + (at(bytes, i + 1) - 0x30)) * 126u +
+                                         (at(bytes, i + 2) - 0x81)) * 10u + (at(bytes, i + 3) - 0x30);
+            const std::uint32_t cp = fourByte(set, index);
+            appendCodePoint(cp == kNoFourByte ? kReplacement : cp, utf8);
+            i += cp == kNoFourByte ? 1 : 4;
+            continue;
+        }
+        if (i + 1 < bytes.size() && inRange(b, set.leadLow, set.leadHigh) &&
+            inRange(at(bytes, i + 1), set.trailLow, set.trailHigh)) {
+            const unsigned trail = at(bytes, i + 1);
+            const std::uint16_t cp =
+                set.pairs[(b - set.leadLow) * (set.trailHigh - set.trailLow + 1) + (trail - set.trailLow)];
+            if (cp == kBeyondBmp) {
+                for (size_t k = 0; k < set.beyondCount; ++k)
+                    if (set.beyond[2 * k] == (b << 8 | trail)) appendCodePoint(set.beyond[2 * k + 1], utf8);
+                i += 2;
+                continue;
+            }
+            if (cp != kUnmapped) {
+                appendCodePoint(cp, utf8);
+                i += 2;
+                continue;
+            }
+        }
+        const std::uint16_t cp = set.single[b];
+        appendCodePoint(cp == kUnmapped ? kReplacement : cp, utf8);
+        ++i;
+    }
+}
+
 #ifdef VORLIX_HAVE_ICONV
 bool appendIconv(const char* name, const std::string& bytes, std::string& utf8) {
     iconv_t cd = iconv_open("UTF-8", name);
@@ -188,14 +254,25 @@ bool appendUtf8Builtin(int eci, const std::string& bytes, std::string& utf8) {
         case 33: appendUtf16(bytes, false, utf8); return true;
         case 34: appendUtf32(bytes, true, utf8); return true;
         case 35: appendUtf32(bytes, false, utf8); return true;
-        default: return false;
+        default: break;
     }
+    if (const SingleByteSet* set = singleByteSet(eci)) {
+        appendSingleByte(*set, bytes, utf8);
+        return true;
+    }
+    if (const DoubleByteSet* set = doubleByteSet(eci)) {
+        appendDoubleByte(*set, bytes, utf8);
+        return true;
+    }
+    return false;
 }
 
 bool appendUtf8(int eci, const std::string& bytes, std::string& utf8) {
-    // UTF-8 and Latin-1 need no converter, and checking UTF-8 here keeps
-    // its replacement rule the same everywhere
-    if (eci == 26 || eci == kNoEci || eci == 1 || eci == 3) return appendUtf8Builtin(eci, bytes, utf8);
+    // Latin-1 and the UTFs need no converter, and reading the UTFs here
+    // keeps their replacement rule the same everywhere: one U+FFFD per
+    // refused unit (iconv would go on from the next byte, off the units)
+    if (eci == kNoEci || eci == 1 || eci == 3 || (eci >= 25 && eci <= 26) || (eci >= 33 && eci <= 35))
+        return appendUtf8Builtin(eci, bytes, utf8);
 #ifdef VORLIX_HAVE_ICONV
     const char* name = charsetName(eci);
     if (name && appendIconv(name, bytes, utf8)) return true;

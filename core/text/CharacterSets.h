@@ -2,9 +2,11 @@
 // Message bytes to UTF-8 text by the character set an ECI designator names.
 //
 // Where the C library has iconv (glibc), it converts; elsewhere (Android's
-// bionic before API 28 has none) and for any set iconv cannot open, a small
-// built-in converter covers ISO 8859-1, ISO 8859-5, ASCII, UTF-8, UTF-16 and
-// UTF-32. Bytes that are not valid in their set become U+FFFD.
+// bionic before API 28 has none) and for any set iconv cannot open, the
+// built-in converter reads every set an ECI names: ISO 8859-1 and -5, ASCII
+// and the UTFs by rule, the other code pages by tables generated from glibc's
+// iconv (CodePageTables), so that both give the same text. Bytes that are not
+// valid in their set become U+FFFD.
 #pragma once
 
 #include <string>

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include <vorlix/StructuredAppendCombiner.h>
 #include <vorlix/ZelBarcodeReader.h>
 #include <vorlix/version.h>
 
@@ -31,10 +32,15 @@ int main(int argc, char** argv) {
     }
 
     std::cerr << "vorlix " << VORLIX_VERSION_STRING << "\n";
-    auto reader = ZELBarcodeReader::ZelBarcodeReader::create();
-    const std::string text =
-        reader->recognize(frame, static_cast<int>(image.width), static_cast<int>(image.height));
-    if (text.empty()) return 1;
-    std::cout << text << "\n";
+    using namespace ZELBarcodeReader;
+    auto reader = ZelBarcodeReader::create();
+    const ReadResult r = reader->read(ImageView::gray(frame, Width{static_cast<int>(image.width)},
+                                                      Height{static_cast<int>(image.height)}));
+    if (r.status != ReadStatus::Read) return 1;
+    // a part of a structured-append message would be joined by the combiner
+    StructuredAppendCombiner parts;
+    if (parts.add(r) == StructuredAppendCombiner::Added::Accepted && !parts.complete())
+        std::cerr << "read-frame: part " << r.structuredAppend.index << " of " << r.structuredAppend.count << "\n";
+    std::cout << r.text << "\n";
     return 0;
 }

@@ -13,6 +13,7 @@
 #include "core/barcode/ImageProcessor.h"
 #include "core/image/RGBBuf.h"
 #include "tests/support/DeskPhoto.h"
+#include "tests/support/RandomDataSymbol.h"
 #include "tests/support/ZintSymbol.h"
 
 using AztecCore::Barcode::ImageProcessor;
@@ -143,6 +144,25 @@ TEST(PhotoPipeline, NoAztecSymbolGivesNoMessage) {
         EXPECT_TRUE(isPhotoStatusWithoutRead(o)) << "SEED=" << seed << " " << c.name << ": "
                                                  << o.result << " " << o.status;
         EXPECT_TRUE(o.message.empty()) << c.name;
+    }
+}
+
+// A 32-layer symbol whose bullseye, mode message and reference grid are
+// intact over random data fails its correction at every scale whose mode
+// message reads; the scale search gives it up when its decode budget is
+// spent, and the photograph still tells a symbol was seen.
+TEST(PhotoPipeline, ASymbolWhoseDataCannotReadIsDetectedOnly) {
+    const ModuleMatrix garbage = vorlix_test::randomDataSymbol(36, 41);
+    ASSERT_FALSE(garbage.empty());
+    uint32_t seed = 900;
+    for (const double module : {1.5, 2.5}) {
+        ++seed;
+        const Photo p = makePhoto(640, 480, &garbage, module, 320, 240, seed, 9);
+        ImageProcessor ip;
+        const Outcome o = readPhoto(p, ip);
+        EXPECT_EQ(o.result, 1) << "SEED=" << seed << " at " << module << " px/module: " << o.status;
+        EXPECT_EQ(o.status, kDetectedOnly) << "SEED=" << seed << " at " << module << " px/module";
+        EXPECT_TRUE(o.message.empty());
     }
 }
 

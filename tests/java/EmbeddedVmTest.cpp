@@ -33,12 +33,14 @@ class EmbeddedVm : public ::testing::Environment {
 public:
     void SetUp() override {
         std::string classPath = std::string("-Djava.class.path=") + VORLIX_READER_JAR;
-        JavaVMOption options[2];
+        JavaVMOption options[3];
         options[0].optionString = const_cast<char*>(classPath.c_str());
         options[1].optionString = const_cast<char*>("-Xcheck:jni");
+        // the binding is linked into this program: the reader class loads no library
+        options[2].optionString = const_cast<char*>("-Dxv.kalvent.zelbarcodereader.library=none");
         JavaVMInitArgs args{};
         args.version = JNI_VERSION_1_6;
-        args.nOptions = 2;
+        args.nOptions = 3;
         args.options = options;
         void* env = nullptr;
         ASSERT_EQ(JNI_CreateJavaVM(&g_vm, &env, &args), JNI_OK);

@@ -107,19 +107,54 @@ TEST(ReadFrames, NothingSeenAndBadViews) {
     EXPECT_EQ(r.status, ReadStatus::NothingFound);
     EXPECT_TRUE(r.bytes.empty());
     EXPECT_TRUE(r.symbologyIdentifier.empty());
+    // no pixels: an empty result, as recognize gives for the same sizes
+    struct Empty {
+        int width, height;
+    };
+    for (const Empty e : {Empty{0, 10}, Empty{10, 0}, Empty{-1, 10}, Empty{10, -3}, Empty{0, 0}}) {
+        ImageView v = viewOf(blank, e.width, e.height, 10);
+        EXPECT_EQ(reader->read(v).status, ReadStatus::NothingFound) << e.width << "x" << e.height;
+        EXPECT_EQ(reader->recognize(blank, e.width, e.height), "");
+    }
+    EXPECT_EQ(reader->read(ImageView{}).status, ReadStatus::NothingFound);
+    // pixels that do not fit: one exception type, its text in the caller's terms
     struct Bad {
         int width, height, stride;
         size_t size;
+        const char* text;
     };
-    const Bad bad[] = {{0, 10, 10, 100}, {10, 0, 10, 100}, {10, 10, 9, 100}, {10, 10, 10, 99},
-                       {11, 10, 11, 109}, {-1, 10, 10, 100}, {1 << 30, 1 << 30, 1 << 30, 100}};
+    const Bad bad[] = {
+        {10, 10, 9, 100, "read: rowStride 9 is less than a row of 10 pixels (10 bytes)"},
+        {10, 10, 10, 99, "read: 10 x 10 pixels with rows 10 bytes apart need 100 bytes; the image holds 99"},
+        {11, 10, 11, 109, "read: 11 x 10 pixels with rows 11 bytes apart need 110 bytes; the image holds 109"},
+        {1 << 30, 1 << 30, 1 << 30, 100, "read: 1073741824 x 1073741824 pixels are more than 2^31 - 1"},
+    };
     for (const Bad& b : bad) {
         ImageView v = viewOf(blank, b.width, b.height, b.stride);
         v.size = b.size;
-        EXPECT_THROW(reader->read(v), std::invalid_argument) << b.width << "x" << b.height << "/" << b.stride;
+        try {
+            reader->read(v);
+            ADD_FAILURE() << "no error for " << b.text;
+        } catch (const ReadError& e) {
+            EXPECT_STREQ(e.what(), b.text);
+        }
+        EXPECT_THROW(reader->read(v), std::invalid_argument) << b.text;
+        EXPECT_THROW(reader->readPhoto(v), ReadError) << b.text;
     }
     ImageView none;
-    EXPECT_THROW(reader->read(none), std::invalid_argument);
+    none.width = 4;
+    none.height = 4;
+    none.rowStride = 4;
+    try {
+        reader->read(none);
+        ADD_FAILURE() << "no error for null pixels";
+    } catch (const ReadError& e) {
+        EXPECT_STREQ(e.what(), "read: the image of 4 x 4 pixels has no data (null)");
+    }
+    // a colour row is its pixels times their bytes
+    const ImageView rgb = ImageView::colour(PixelFormat::Rgb, blank.data(), blank.size(), Width{100}, Height{10},
+                                            RowStride{200});
+    EXPECT_THROW(reader->read(rgb), ReadError);
 }
 
 TEST(ReadFrames, SymbolSeenButDataUnreadable) {

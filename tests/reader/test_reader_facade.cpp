@@ -69,6 +69,19 @@ TEST(ReaderFacade, ShortFrameRaisesTheImageError) {
     EXPECT_THROW(reader->recognize(frame, 640, 480), std::invalid_argument);
     EXPECT_THROW(reader->recognizeRawData(frame, 640, 480), std::invalid_argument);
     EXPECT_THROW(reader->recognize(frame, 70000, 70000), std::invalid_argument);
+    // the reader's own exception type, its text in the caller's terms
+    const std::pair<std::pair<int, int>, const char*> cases[] = {
+        {{640, 480}, "recognize: the frame holds 307199 bytes; 640 x 480 pixels need 307200"},
+        {{70000, 70000}, "recognize: 70000 x 70000 pixels are more than 2^31 - 1"},
+    };
+    for (const auto& c : cases) {
+        try {
+            reader->recognizeRawData(frame, c.first.first, c.first.second);
+            ADD_FAILURE() << "no error for " << c.second;
+        } catch (const ZELBarcodeReader::ReadError& e) {
+            EXPECT_STREQ(e.what(), c.second);
+        }
+    }
 }
 
 TEST(ReaderFacade, FramesWithoutSymbolGiveEmptyResults) {

@@ -48,7 +48,7 @@ TEST(CharacterSets, MultiByteSetsAndBrokenSequences) {
             EXPECT_EQ(utf8(c.eci, c.bytes, builtin), c.text) << "ECI " << c.eci << (builtin ? " built-in" : "");
 }
 
-TEST(CharacterSets, SetsOnlyTheLibraryKnowsAndUnknownOnes) {
+TEST(CharacterSets, CodePagesByTableAndUnknownOnes) {
     struct Case {
         int eci;
         std::string bytes;
@@ -61,11 +61,10 @@ TEST(CharacterSets, SetsOnlyTheLibraryKnowsAndUnknownOnes) {
         {22, "\xC6\xA8", "\u0416\u0401"},
         {0, "\x82", "\u00E9"},
     };
-    for (const Case& c : cases) {
-        std::string builtin;
-        EXPECT_FALSE(appendUtf8Builtin(c.eci, c.bytes, builtin)) << c.eci;
-        EXPECT_EQ(utf8(c.eci, c.bytes, false), c.text) << "ECI " << c.eci;
-    }
+    // the built-in converter knows them too, by the tables made from iconv
+    for (const Case& c : cases)
+        for (bool builtin : {true, false})
+            EXPECT_EQ(utf8(c.eci, c.bytes, builtin), c.text) << "ECI " << c.eci << (builtin ? " built-in" : "");
     // an ECI that names no character set: the bytes as ISO 8859-1, reported
     std::string out;
     EXPECT_FALSE(appendUtf8(899, "\xE9", out));

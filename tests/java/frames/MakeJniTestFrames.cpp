@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
 // Writes the gray frames the Java tests read: for each case NAME, NAME.pgm
 // (a full-range libzint Aztec symbol rendered at the frame centre) and NAME.bin (the
-// payload bytes the symbol holds).
+// payload bytes the symbol holds); and several.pgm, three symbols side by
+// side, with several.bin their payloads, one a line, left to right.
 // Usage: make_jni_test_frames OUTPUT_DIR
 #include <cstdio>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "tests/support/FrameRenderer.h"
+#include "tests/support/SymbolSheet.h"
 #include "tests/support/ZintSymbol.h"
 
 namespace {
@@ -83,6 +85,26 @@ int main(int argc, char** argv) {
             std::cerr << c.name << ": cannot write into " << dir << "\n";
             return 1;
         }
+    }
+    // for readAll: three compact symbols across a frame, the middle one light on dark
+    std::vector<vorlix_test::PlacedSymbol> symbols(3);
+    const char* const payloads[] = {"left ticket", "middle ticket", "right ticket"};
+    std::string lines;
+    for (int k = 0; k < 3; ++k) {
+        symbols[k].payload = payloads[k];
+        symbols[k].matrix = vorlix_test::encodeAztec(payloads[k], 3);
+        symbols[k].moduleSize = 4;
+        symbols[k].angleDeg = 20.0 * k;
+        symbols[k].centreX = 120 + 200 * k;
+        symbols[k].centreY = 240;
+        symbols[k].lightOnDark = k == 1;
+        lines += std::string(payloads[k]) + "\n";
+    }
+    const vorlix_test::SymbolSheet sheet = vorlix_test::renderSheet(640, 480, symbols);
+    if (!writeFile(dir + "/several.pgm", sheet.pixels.data(), sheet.pixels.size(), "P5\n640 480\n255\n") ||
+        !writeFile(dir + "/several.bin", lines.data(), lines.size())) {
+        std::cerr << "several: cannot write into " << dir << "\n";
+        return 1;
     }
     return 0;
 }

@@ -2,6 +2,10 @@
 package xv.kalvent.zelbarcodereader;
 
 import java.nio.ByteBuffer;
+import java.nio.charset.CharacterCodingException;
+import java.nio.charset.CodingErrorAction;
+import java.nio.charset.StandardCharsets;
+import java.util.List;
 import java.util.concurrent.atomic.AtomicBoolean;
 
 /**
@@ -9,14 +13,47 @@ import java.util.concurrent.atomic.AtomicBoolean;
  *
  * <p>A frame is one byte per pixel, row after row from the top, each row {@code width} bytes
  * from the left, without padding; only the first width × height bytes are read, so a camera
- * frame whose luminance plane comes first can be passed whole. Needs
- * {@code System.loadLibrary("vorlix")} first.
+ * frame whose luminance plane comes first can be passed whole.
+ *
+ * <p>The class loads {@code libvorlix.so} itself when it is first used, through
+ * {@code System.loadLibrary("vorlix")}. The system property
+ * {@code xv.kalvent.zelbarcodereader.library} changes that: an absolute path loads that file
+ * with {@code System.load}, and {@code none} loads nothing (for a process that has the library
+ * linked in already, as a test that embeds the VM).
+ *
+ * <p>A reader holds a native object: release it with {@link #close()}, best in a
+ * try-with-resources statement. Sizes are checked as the C++ reader checks them: a width or
+ * height of 0 or less reads nothing, a frame shorter than width × height is refused.
  */
-public abstract class ZelBarcodeReader {
-    /** The message decoded as UTF-8 (invalid bytes become U+FFFD); "" when nothing was read. */
+public abstract class ZelBarcodeReader implements AutoCloseable {
+    /** The system property that overrides how the native library is loaded. */
+    public static final String LIBRARY_PROPERTY = "xv.kalvent.zelbarcodereader.library";
+
+    static {
+        String library = System.getProperty(LIBRARY_PROPERTY);
+        if (library == null || library.isEmpty()) {
+            System.loadLibrary("vorlix");
+        } else if (!library.equals("none")) {
+            System.load(library);
+        }
+    }
+
+    /**
+     * The message as text: the bytes decoded as UTF-8 where they are valid UTF-8, otherwise as
+     * ISO 8859-1 (a message's character set where it names none), so that no byte is lost or
+     * turned into U+FFFD; "" when nothing was read. {@link Result#getText()} of {@link #read}
+     * also follows the ECIs in the message.
+     *
+     * @throws NullPointerException for a null frame
+     * @throws IllegalArgumentException for a frame shorter than width × height
+     * @throws IllegalStateException after {@link #close()}
+     */
     public abstract String recognize(byte[] frame, int width, int height);
 
-    /** The message bytes unchanged; a zero-length array when nothing was read. */
+    /**
+     * The message bytes unchanged; a zero-length array when nothing was read. Throws as
+     * {@link #recognize} does.
+     */
     public abstract byte[] recognizeRawData(byte[] frame, int width, int height);
 
     /**
@@ -25,23 +62,72 @@ public abstract class ZelBarcodeReader {
      * and, where nothing else was read, runes. Rows start {@code rowStride} bytes apart (at least {@code width}); the first one at
      * {@code offset}, and the last one must end within {@code length} bytes from there. The
      * array is copied once, into the library's own image, and then let go.
+     *
+     * @throws NullPointerException for a null frame
+     * @throws IllegalArgumentException for sizes that do not fit the array, as the C++ reader's
+     *     {@code read} refuses them (negative sizes, a stride below the width, rows beyond the
+     *     bytes given)
      */
     public abstract Result read(byte[] frame, int offset, int length, int width, int height, int rowStride);
 
     /**
-     * The same from a buffer, as Android's camera planes come, with rows from its position up to
-     * its limit. A direct buffer is read in place; a heap buffer through its array.
+     * The same from a buffer, as Android's camera planes come ({@code ImageProxy.PlaneProxy} and
+     * {@code Image.Plane} give direct buffers), with the rows from its position up to its limit.
+     * Every kind of byte buffer is taken; none has its position or limit changed:
+     *
+     * <ul>
+     *   <li>a direct buffer, read-only or not, is read in place;
+     *   <li>a heap buffer is read through its backing array, without a copy;
+     *   <li>a read-only heap buffer, whose array is hidden, is copied once, from its position to
+     *       its limit, into a new array.
+     * </ul>
+     *
+     * @throws NullPointerException for a null buffer
+     * @throws IllegalArgumentException as {@link #read(byte[], int, int, int, int, int)}
      */
     public abstract Result read(ByteBuffer frame, int width, int height, int rowStride);
 
-    /** A new reader. Release it with {@link CppProxy#destroy()} when done. */
+    /**
+     * Every symbol in the frame, each once, nearest the frame centre first: those read and
+     * those seen whose data did not read, each with its corners; {@link #read}'s symbol among
+     * them wherever it reads one. The same frames and exceptions as {@link #read}.
+     */
+    public abstract List<Result> readAll(byte[] frame, int offset, int length, int width, int height, int rowStride);
+
+    /** {@link #readAll(byte[], int, int, int, int, int)} on a buffer, as {@link #read(ByteBuffer, int, int, int)} takes it. */
+    public abstract List<Result> readAll(ByteBuffer frame, int width, int height, int rowStride);
+
+    /**
+     * Releases the native reader. Safe to call more than once and from several threads; every
+     * later call of the reader throws {@link IllegalStateException}.
+     */
+    @Override
+    public abstract void close();
+
+    /** A new reader. Release it with {@link #close()} when done. */
     public static ZelBarcodeReader create() {
         return CppProxy.create();
     }
 
     /**
-     * A reader backed by a native one. {@link #destroy()} releases the native reader; a proxy
-     * that becomes unreachable without it is released by its finalizer.
+     * The message text of {@link #recognize}: UTF-8 where the bytes are valid UTF-8, ISO 8859-1
+     * otherwise.
+     */
+    static String messageText(byte[] bytes) {
+        try {
+            return StandardCharsets.UTF_8.newDecoder()
+                    .onMalformedInput(CodingErrorAction.REPORT)
+                    .onUnmappableCharacter(CodingErrorAction.REPORT)
+                    .decode(ByteBuffer.wrap(bytes))
+                    .toString();
+        } catch (CharacterCodingException notUtf8) {
+            return new String(bytes, StandardCharsets.ISO_8859_1);
+        }
+    }
+
+    /**
+     * A reader backed by a native one. {@link #close()} (or {@link #destroy()}) releases the
+     * native reader; a proxy that becomes unreachable without it is released by its finalizer.
      */
     public static final class CppProxy extends ZelBarcodeReader {
         private final long nativeRef;
@@ -62,7 +148,12 @@ public abstract class ZelBarcodeReader {
             }
         }
 
-        /** Whether {@link #destroy()} was called. */
+        @Override
+        public void close() {
+            destroy();
+        }
+
+        /** Whether {@link #destroy()} or {@link #close()} was called. */
         public boolean isDestroyed() {
             return destroyed.get();
         }
@@ -81,7 +172,8 @@ public abstract class ZelBarcodeReader {
         @Override
         public String recognize(byte[] frame, int width, int height) {
             checkLive();
-            return native_recognize(nativeRef, frame, width, height);
+            // the bytes, not native_recognize's UTF-8 text, which turns Latin-1 into U+FFFD
+            return messageText(native_recognizeRawData(nativeRef, frame, width, height));
         }
 
         @Override
@@ -111,7 +203,36 @@ public abstract class ZelBarcodeReader {
                 return native_read(nativeRef, frame.array(), frame.arrayOffset() + frame.position(),
                         frame.remaining(), width, height, rowStride);
             }
-            throw new IllegalArgumentException("a buffer without an accessible array must be direct");
+            // read-only heap buffer: its array is out of reach
+            byte[] copy = new byte[frame.remaining()];
+            frame.duplicate().get(copy);
+            return native_read(nativeRef, copy, 0, copy.length, width, height, rowStride);
+        }
+
+        @Override
+        public List<Result> readAll(byte[] frame, int offset, int length, int width, int height, int rowStride) {
+            checkLive();
+            return native_readAll(nativeRef, frame, offset, length, width, height, rowStride);
+        }
+
+        @Override
+        public List<Result> readAll(ByteBuffer frame, int width, int height, int rowStride) {
+            checkLive();
+            if (frame == null) {
+                throw new NullPointerException("frame is null");
+            }
+            if (frame.isDirect()) {
+                return native_readAllBuffer(nativeRef, frame, frame.position(), frame.remaining(), width, height,
+                        rowStride);
+            }
+            if (frame.hasArray()) {
+                return native_readAll(nativeRef, frame.array(), frame.arrayOffset() + frame.position(),
+                        frame.remaining(), width, height, rowStride);
+            }
+            // read-only heap buffer: its array is out of reach
+            byte[] copy = new byte[frame.remaining()];
+            frame.duplicate().get(copy);
+            return native_readAll(nativeRef, copy, 0, copy.length, width, height, rowStride);
         }
 
         private void checkLive() {
@@ -132,6 +253,12 @@ public abstract class ZelBarcodeReader {
 
         private native Result native_read(
                 long nativeRef, byte[] frame, int offset, int length, int width, int height, int rowStride);
+
+        private native List<Result> native_readAll(
+                long nativeRef, byte[] frame, int offset, int length, int width, int height, int rowStride);
+
+        private native List<Result> native_readAllBuffer(
+                long nativeRef, ByteBuffer frame, int position, int length, int width, int height, int rowStride);
 
         private native Result native_readBuffer(
                 long nativeRef, ByteBuffer frame, int position, int length, int width, int height, int rowStride);

@@ -38,14 +38,13 @@ final class Checks {
         }
     }
 
-    /** Takes the frames directory from the only argument and loads the library. */
+    /** Takes the frames directory from the only argument; the reader loads its library itself. */
     static void start(String program, String[] args) {
         if (args.length != 1) {
             System.err.println("usage: " + program + " FRAMES_DIR");
             System.exit(2);
         }
         framesDir = Path.of(args[0]);
-        System.loadLibrary("vorlix");
     }
 
     /** Prints the count and exits 1 when any check failed. */

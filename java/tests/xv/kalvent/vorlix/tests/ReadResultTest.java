@@ -127,6 +127,16 @@ public final class ReadResultTest {
             heap.position(offset);
             ByteBuffer slice = heap.slice();
             checkEquals(text, reader.read(slice, f.width, f.height, stride).getText(), what + ": slice");
+
+            // read-only views: the heap one is copied, the direct one read in place
+            ByteBuffer readOnlyHeap = ByteBuffer.wrap(rows).asReadOnlyBuffer();
+            readOnlyHeap.position(offset);
+            checkEquals(text, reader.read(readOnlyHeap, f.width, f.height, stride).getText(),
+                    what + ": read-only heap buffer");
+            checkEquals(offset, readOnlyHeap.position(), what + ": the read-only buffer's position stays");
+            ByteBuffer readOnlyDirect = direct.asReadOnlyBuffer();
+            checkEquals(text, reader.read(readOnlyDirect, f.width, f.height, stride).getText(),
+                    what + ": read-only direct buffer");
         }
         reader.destroy();
     }
@@ -146,8 +156,12 @@ public final class ReadResultTest {
         final ByteBuffer direct = ByteBuffer.allocateDirect(100);
         direct.position(50);
         checkThrows(IllegalArgumentException.class, () -> reader.read(direct, 10, 10, 10), "rows past the limit");
-        checkThrows(IllegalArgumentException.class, () -> reader.read(ByteBuffer.wrap(small).asReadOnlyBuffer(), 10, 10, 10),
-                "a buffer with neither an address nor an array");
+        final ByteBuffer readOnly = ByteBuffer.wrap(small).asReadOnlyBuffer();
+        readOnly.limit(99);
+        checkThrows(IllegalArgumentException.class, () -> reader.read(readOnly, 10, 10, 10),
+                "a read-only heap buffer: rows past the limit");
+        checkEquals(Result.Status.NOTHING_FOUND, reader.read(ByteBuffer.wrap(small).asReadOnlyBuffer(), 10, 10, 10)
+                .getStatus(), "a read-only heap buffer is read");
         checkEquals(Result.Status.NOTHING_FOUND,
                 reader.read(ByteBuffer.allocateDirect(100).asReadOnlyBuffer(), 10, 10, 10).getStatus(),
                 "a read-only direct buffer reads in place");

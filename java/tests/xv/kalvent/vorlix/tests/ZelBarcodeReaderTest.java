@@ -34,6 +34,7 @@ public final class ZelBarcodeReaderTest {
         run("UTF-8 decoding", ZelBarcodeReaderTest::utf8Decoding);
         run("bad calls", ZelBarcodeReaderTest::badCalls);
         run("destroy", ZelBarcodeReaderTest::destroy);
+        run("try-with-resources closes", ZelBarcodeReaderTest::tryWithResources);
         run("stale handles natively", ZelBarcodeReaderTest::staleHandlesNatively);
         run("unreachable reader released by its finalizer", ZelBarcodeReaderTest::finalizerReleases);
         run("destroy while another thread reads", ZelBarcodeReaderTest::destroyWhileReading);
@@ -95,7 +96,7 @@ public final class ZelBarcodeReaderTest {
         reader.destroy();
     }
 
-    private static void utf8Decoding() throws IOException {
+    private static void utf8Decoding() throws Throwable {
         // Name of the frame (see make_jni_test_frames) and the text it must read as.
         String[][] table = {
             {"utf8", "Zażółć gęślą 漢字 \uD83D\uDE00"},
@@ -114,7 +115,13 @@ public final class ZelBarcodeReaderTest {
         ZelBarcodeReader.CppProxy reader = newReader();
         for (String[] row : table) {
             Frame f = frame(row[0]);
-            checkText(row[1], reader.recognize(f.gray, f.width, f.height), row[0] + ": recognize");
+            // the export keeps its UTF-8 text; recognize keeps every byte: UTF-8 where the bytes
+            // are valid UTF-8, ISO 8859-1 where they are not
+            checkText(row[1], (String) callNative("native_recognize", reader, nativeRef(reader), f.gray, f.width,
+                    f.height), row[0] + ": native_recognize");
+            String text = row[1].contains(R) ? new String(f.payload, StandardCharsets.ISO_8859_1) : row[1];
+            checkText(text, reader.recognize(f.gray, f.width, f.height), row[0] + ": recognize");
+            check(!reader.recognize(f.gray, f.width, f.height).contains(R), row[0] + ": recognize has no U+FFFD");
             checkBytes(f.payload, reader.recognizeRawData(f.gray, f.width, f.height),
                     row[0] + ": recognizeRawData keeps the bytes");
         }
@@ -133,10 +140,11 @@ public final class ZelBarcodeReaderTest {
                 () -> reader.recognizeRawData(new byte[0], 1, 1), "recognizeRawData, 0 bytes for 1 x 1");
         checkThrows(IllegalArgumentException.class, "fewer than width x height",
                 () -> reader.recognize(new byte[100], 65536, 65536), "width x height beyond int");
-        checkThrows(IllegalArgumentException.class, "must not be negative",
-                () -> reader.recognize(new byte[100], -1, 10), "negative width");
-        checkThrows(IllegalArgumentException.class, "must not be negative",
-                () -> reader.recognizeRawData(new byte[100], 10, -1), "negative height");
+        // negative sizes read nothing, as in C++, however short the array
+        checkText("", reader.recognize(new byte[100], -1, 10), "negative width");
+        check(reader.recognizeRawData(new byte[100], 10, -1).length == 0, "negative height");
+        checkText("", reader.recognize(new byte[0], -5, 3), "negative width, empty array");
+        checkText("", reader.recognize(new byte[0], Integer.MIN_VALUE, Integer.MIN_VALUE), "both at the minimum");
         checkText("", reader.recognize(new byte[100], 0, 10), "zero width reads nothing");
         checkText("", reader.recognize(new byte[100], 3, 3), "frame longer than width x height");
         reader.destroy();
@@ -152,6 +160,35 @@ public final class ZelBarcodeReaderTest {
                 "recognize after destroy");
         checkThrows(IllegalStateException.class, "after destroy",
                 () -> reader.recognizeRawData(new byte[4], 2, 2), "recognizeRawData after destroy");
+    }
+
+    /** close() through try-with-resources releases the native reader, also when the body throws. */
+    private static void tryWithResources() throws Throwable {
+        ZelBarcodeReader.CppProxy probe = newReader();
+        ZelBarcodeReader escaped;
+        long handle;
+        try (ZelBarcodeReader reader = ZelBarcodeReader.create()) {
+            escaped = reader;
+            handle = nativeRef((ZelBarcodeReader.CppProxy) reader);
+            checkText("", reader.recognize(new byte[16], 4, 4), "reads inside the block");
+        }
+        check(((ZelBarcodeReader.CppProxy) escaped).isDestroyed(), "closed at the end of the block");
+        final long closed = handle;
+        checkThrows(IllegalStateException.class, "not live",
+                () -> callNative("native_recognize", probe, closed, new byte[4], 2, 2), "its handle is released");
+        checkThrows(IllegalStateException.class, "after destroy", () -> escaped.recognize(new byte[4], 2, 2),
+                "a closed reader refuses calls");
+        escaped.close(); // again: nothing
+
+        ZelBarcodeReader[] thrown = new ZelBarcodeReader[1];
+        checkThrows(ArithmeticException.class, "in the block", () -> {
+            try (ZelBarcodeReader reader = ZelBarcodeReader.create()) {
+                thrown[0] = reader;
+                throw new ArithmeticException("in the block");
+            }
+        }, "the body's exception passes");
+        check(((ZelBarcodeReader.CppProxy) thrown[0]).isDestroyed(), "closed when the body throws");
+        probe.close();
     }
 
     private static long nativeRef(ZelBarcodeReader.CppProxy proxy) {

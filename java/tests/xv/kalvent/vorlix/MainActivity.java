@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: Apache-2.0
 package xv.kalvent.vorlix;
 
-/** The sample activity's native greeting, as a plain class outside Android. */
+/**
+ * The Java side of the library's sample export {@code stringFromJNI}, for the tests only: the
+ * jar ships no such class, the library keeps the export.
+ */
 public class MainActivity {
     static {
         System.loadLibrary("vorlix");

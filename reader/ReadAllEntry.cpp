@@ -1,0 +1,26 @@
+// SPDX-License-Identifier: Apache-2.0
+// The readAll entry points: the caller's view checked and copied, then the
+// search of ReadAll.h.
+#include "reader/ReadAll.h"
+#include "reader/ViewImages.h"
+#include "reader/ZelBarcodeReader.h"
+
+namespace ZELBarcodeReader {
+namespace {
+
+std::vector<ReadResult> readAllOf(const char* name, const ImageView& view, const ReadAllBounds& bounds) {
+    if (!checkView(view, name)) return {};
+    return readAllGray(*grayOf(view), bounds);
+}
+
+}  // namespace
+
+std::vector<ReadResult> ZelBarcodeReader::readAll(const ImageView& view) {
+    return readAllOf("readAll", view, frameBounds());
+}
+
+std::vector<ReadResult> ZelBarcodeReader::readAllPhoto(const ImageView& view) {
+    return readAllOf("readAllPhoto", view, photoBounds());
+}
+
+}  // namespace ZELBarcodeReader
