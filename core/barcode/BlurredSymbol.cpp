@@ -8,12 +8,11 @@
 #include "core/barcode/BullseyeFit.h"
 #include "core/barcode/ModeRing.h"
 #include "core/common/BitCyclicArray.h"
-#include "core/barcode/GeometryPasses.h"
+#include "core/barcode/VerifiedRead.h"
 #include "core/barcode/GridRefit.h"
 #include "core/barcode/ModuleDeblur.h"
 #include "core/barcode/ModuleEdgeFit.h"
 #include "core/barcode/ReferenceGridFit.h"
-#include "core/barcode/VerificationMargin.h"
 
 namespace AztecCore {
 namespace Barcode {

@@ -8,11 +8,13 @@
 #include "core/barcode/BlurredSymbol.h"
 #include "core/barcode/CurvedGrid.h"
 #include "core/barcode/GeometryPasses.h"
+#include "core/barcode/OffCentrePass.h"
 #include "core/barcode/LightPasses.h"
 #include "core/barcode/LocalThresholdPasses.h"
 #include "core/barcode/ModuleDecoding.h"
 #include "core/barcode/SmallModulePass.h"
 #include "core/barcode/VerificationMargin.h"
+#include "core/barcode/VerifiedRead.h"
 
 namespace AztecCore {
 namespace Barcode {

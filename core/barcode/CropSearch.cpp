@@ -6,7 +6,7 @@
 #include "core/barcode/BarCodeReader.h"
 #include "core/barcode/CandidateList.h"
 #include "core/barcode/SearchAttempt.h"
-#include "core/barcode/VerificationMargin.h"
+#include "core/barcode/VerifiedRead.h"
 
 namespace AztecCore {
 namespace Barcode {

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/barcode/GeometryPasses.h"
+#include "core/barcode/VerifiedRead.h"
 #include "core/barcode/GridRefit.h"
 #include "core/image/BilinearSample.h"
 #include "core/image/GrayCells.h"

@@ -3,7 +3,7 @@
 
 #include <utility>
 
-#include "core/barcode/GeometryPasses.h"
+#include "core/barcode/VerifiedRead.h"
 #include "core/barcode/GridRefit.h"
 #include "core/barcode/ReferenceGridFit.h"
 #include "core/math/LinearAlgebra.h"

@@ -14,7 +14,7 @@
 #include "core/barcode/DottedGrid.h"
 #include "core/barcode/GeometryPasses.h"
 #include "core/barcode/ModeRing.h"
-#include "core/barcode/VerificationMargin.h"
+#include "core/barcode/VerifiedRead.h"
 
 namespace AztecCore {
 namespace Barcode {

@@ -3,10 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
-
-#include "core/barcode/BarCodeReader.h"
-#include "core/barcode/DecodeBudget.h"
 
 namespace AztecCore {
 namespace Barcode {
@@ -39,25 +35,6 @@ bool passesVerificationMargin(const DataReadReport& report) {
     return report.wellFormed && withinVerificationMargin(report.correctedCodewords, report.checkCodewords) &&
            chanceOfRandomAcceptance(report.correctedCodewords, report.totalCodewords, report.checkCodewords,
                                     report.codewordBits) <= kMaxChanceOfRandomAcceptance;
-}
-
-std::vector<unsigned char>* readModulesVerified(BarCodeReader& engine, BarCode* record, DataReadReport* report,
-                                                FailedDataReads* failed, DecodeBudget* budget) {
-    DataReadReport local;
-    if (budget && !budget->allows(*record)) {
-        if (report) *report = local;
-        return nullptr;
-    }
-    if (!failed && budget) failed = budget->failedReads();
-    std::unique_ptr<std::vector<unsigned char>> bytes(
-        engine.readModules(record, local, failed, correctionsWithinMargin(record->K())));
-    if (report) *report = local;
-    if (!bytes || !passesVerificationMargin(local)) {
-        record->clearRead();  // a refused grid is handed on with nothing
-        if (budget) budget->spend(*record);
-        return nullptr;
-    }
-    return bytes.release();
 }
 
 }  // namespace Barcode

@@ -20,8 +20,8 @@
 // Symbols with fewer than two check codewords are read only by the first
 // pass.
 //
-// A new pass reads data with readModulesVerified instead of
-// BarCodeReader::readModules.
+// A new pass reads data with readModulesVerified (VerifiedRead.h) instead
+// of BarCodeReader::readModules.
 #pragma once
 
 #include <vector>
@@ -30,10 +30,6 @@
 
 namespace AztecCore {
 namespace Barcode {
-
-class BarCodeReader;
-class DecodeBudget;
-class FailedDataReads;
 
 // What one data read of a symbol showed besides its bytes.
 struct DataReadReport {
@@ -62,17 +58,6 @@ constexpr double kMaxChanceOfRandomAcceptance = 1e-6;
 
 // The whole rule for one data read of an extra pass.
 bool passesVerificationMargin(const DataReadReport& report);
-
-// Reads the data of `record` as BarCodeReader::readModules does and returns
-// the new message bytes (caller deletes) only when the read passes the
-// rule; nullptr otherwise. `report`, when given, receives what the read
-// showed (all zero and not well formed when nothing decoded).
-// With `failed` (borrowed), as BarCodeReader::readModules takes it. With
-// `budget` (borrowed), nothing is read once the frame's budget for failed
-// reads is spent, and a read that is not accepted spends from it.
-std::vector<unsigned char>* readModulesVerified(BarCodeReader& engine, BarCode* record,
-                                                DataReadReport* report = nullptr, FailedDataReads* failed = nullptr,
-                                                DecodeBudget* budget = nullptr);
 
 }  // namespace Barcode
 }  // namespace AztecCore

@@ -11,7 +11,7 @@
 #include "core/barcode/AztecDecoder.h"
 #include "core/barcode/DecodeBudget.h"
 #include "core/barcode/FailedDataReads.h"
-#include "core/barcode/GeometryPasses.h"
+#include "core/barcode/VerifiedRead.h"
 #include "core/barcode/VerificationMargin.h"
 #include "tests/barcode/test_decoder_support.h"
 #include "tests/support/ZintSymbol.h"
