@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "bench/HeapCounter.h"
-#include "core/barcode/ImageProcessor.h"
+#include "core/pipeline/ImageProcessor.h"
 #include "core/image/RGBBuf.h"
 #include "reader/ZelBarcodeReader.h"
 #include "tests/support/FrameRenderer.h"

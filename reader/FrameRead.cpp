@@ -6,8 +6,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "core/barcode/ImageProcessor.h"
-#include "core/barcode/ModuleDecoding.h"
+#include "core/pipeline/ImageProcessor.h"
+#include "core/decoder/ModuleDecoding.h"
 #include "core/image/GrayBuf.h"
 #include "core/text/CharacterSets.h"
 #include "reader/FrameRead.h"

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <random>
 
-#include "core/barcode/BarCode.h"
+#include "core/record/BarCode.h"
 #include "tests/support/FrameRenderer.h"
 #include "tests/support/ZintSymbol.h"
 #include "tools/FrameImpairments.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <memory>
 
-#include "core/barcode/BarCode.h"
+#include "core/record/BarCode.h"
 
 #include <stb/stb_image.h>
 #include <stb/stb_image_write.h>

@@ -4,7 +4,7 @@
 #include <exception>
 #include <memory>
 
-#include "core/barcode/ImageProcessor.h"
+#include "core/pipeline/ImageProcessor.h"
 #include "core/image/GrayBuf.h"
 #include "core/image/RGBBuf.h"
 

@@ -6,7 +6,7 @@
 #include <istream>
 #include <ostream>
 
-#include "core/barcode/ModuleDecoding.h"
+#include "core/decoder/ModuleDecoding.h"
 #include "core/image/GrayBuf.h"
 #include "core/image/RGBBuf.h"
 #include "reader/ResultAssembly.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "core/barcode/CurvedGrid.h"
-#include "core/barcode/ImageProcessor.h"
+#include "core/passes/curved_surfaces/CurvedGrid.h"
+#include "core/pipeline/ImageProcessor.h"
 #include "core/image/GrayBuf.h"
 #include "tests/support/FrameRenderer.h"
 #include "tests/support/ZintSymbol.h"
