@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <random>
 
+#include "core/common/Constants.h"
 #include "core/record/BarCode.h"
 #include "tests/support/FrameRenderer.h"
 #include "tests/support/ZintSymbol.h"
@@ -42,7 +43,7 @@ const char* const kNames[kCategoryCount] = {
     "anywhere in the frame", "cylinder 30-120 deg of arc",
     "compact 4 layers with few check codewords"};
 
-constexpr double kPi = 3.14159265358979323846;
+using AztecCore::Common::kPi;
 
 uint64_t splitmix(uint64_t x) {
     x += 0x9e3779b97f4a7c15ull;

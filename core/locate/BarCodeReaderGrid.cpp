@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/common/Constants.h"
 #include "core/math/LinearAlgebra.h"
 
 namespace AztecCore {
@@ -32,7 +33,6 @@ constexpr int cellModules = 16;
 constexpr int filterOffsets = 9;   // column (row) offsets on each side of the node, 0.2 modules apart
 constexpr int filterHalfLine = 40; // samples on each side of the node along a line
 constexpr int filterPeriod = 5;    // samples per module
-constexpr int minContrast = 16;
 
 bool gridIndex(int i) { return i >= 0 && i < 20; }
 
@@ -181,7 +181,7 @@ int BarCodeReader::processPhaseFilter2(std::vector<int>* samples, int period) {
         lo = std::min(lo, v);
     }
     const int64_t mid = (static_cast<int64_t>(hi) + lo) / 2;
-    if (hi - mid < minContrast || mid - lo < minContrast) return -1;
+    if (hi - mid < Common::kReferenceLineContrast || mid - lo < Common::kReferenceLineContrast) return -1;
     // only the sign matters from here on
     for (int& v : s) v = clampInt(static_cast<int64_t>(v) - mid);
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/common/Constants.h"
 #include "core/decoder/AztecDecoder.h"
 #include "core/locate/BullsEyeStartPoints.h"
 #include "core/locate/ModeRing.h"
@@ -19,7 +20,6 @@ using Math::PointF;
 constexpr float kThresholdRatios[] = {0.5f, 0.45f, 0.55f, 0.4f, 0.6f};
 constexpr double kRingScales[] = {1.0, 1.1, 0.9};
 constexpr int kRingModules = 40;
-constexpr unsigned int kMinContrast = 16;
 
 // Ring value and the quiet-ring test at one scale and threshold ratio.
 bool readAt(BarCodeReader& engine, BarCode& record, double scale, int& value) {
@@ -31,7 +31,7 @@ bool readAt(BarCodeReader& engine, BarCode& record, double scale, int& value) {
         quiet[static_cast<size_t>(i)] = engine.getPixel(m.x * 6.0 / 5.0, m.y * 6.0 / 5.0);
     }
     const auto range = std::minmax_element(ring.begin(), ring.end());
-    if (*range.second < *range.first + kMinContrast) return false;
+    if (*range.second < *range.first + Common::kRuneRingContrast) return false;
     auto bits = std::make_unique<Common::BitCyclicArray>(kRingModules);
     for (const float ratio : kThresholdRatios) {
         const double t = *range.first * (1.0 - ratio) + *range.second * static_cast<double>(ratio);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/common/Constants.h"
 #include "core/pipeline/ImageProcessor.h"
 #include "core/image/GrayBuf.h"
 #include "reader/ZelBarcodeReader.h"
@@ -19,7 +20,7 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+using AztecCore::Common::kPi;
 
 enum class Light { Faint, Shadow, Highlight };
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/common/Constants.h"
 #include "core/image/BilinearSample.h"
 #include "core/image/GrayCells.h"
 
@@ -14,7 +15,7 @@ namespace {
 using Math::PointF;
 
 constexpr int radius = 4;  // the rings common to both kinds
-constexpr double kPi = 3.14159265358979323846;
+using Common::kPi;
 constexpr double minModulePx = 2.0;
 // the coarse search over module sizes and turns reads only the module
 // centres along the axes and diagonals; the full pattern refines from there

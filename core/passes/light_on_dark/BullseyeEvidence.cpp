@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "core/passes/light_on_dark/BullseyeEvidence.h"
+#include "core/common/Constants.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,7 +22,6 @@ constexpr double maxRun = 60.0;
 // texture hits all over every row, a frame with symbols far fewer times.
 constexpr int maxRowHits = 20000;
 constexpr int maxLineChecks = 400;
-constexpr int minContrast = 10;  // faint symbols have 20 levels; noise between rings does not
 // Rows 2 px apart cross the centre module within a pixel of its middle, so
 // the quick look across misses only where that pixel is much of a ring, or
 // where a steep tilt narrows the rings across: the column's runs are read
@@ -225,7 +225,7 @@ std::vector<BullseyeCandidate> BullseyeEvidence::find(const Image::GrayBuf& fram
             double width = 0;
             if (!ringsAround(runs, i, width)) continue;
             if (++rowHits > maxRowHits) break;
-            if (contrastOf(runs, i) < minContrast) continue;
+            if (contrastOf(runs, i) < Common::kBullseyeRowContrast) continue;
             const int x = runs[i].start + runs[i].length / 2;
             const bool dark = runs[i].dark;
             const int level = levelBetween(runs, i);

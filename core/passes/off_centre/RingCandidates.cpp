@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "core/passes/off_centre/RingCandidates.h"
+#include "core/common/Constants.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -11,7 +12,6 @@ namespace {
 
 constexpr int coreRuns = 7;  // light, dark, light, dark (the centre module), light, dark, light
 constexpr int thresholdReach = 12; // reduced pixels each side of the moving mean
-constexpr int minContrast = 24;
 // Line checks per frame at most: a frame of random blocks makes many row
 // hits, and each costs three short line scans.
 constexpr int maxChecks = 1500;
@@ -108,7 +108,7 @@ bool ringsAt(const std::vector<Run>& runs, size_t k) {
     const int slack = std::max(1, median / 3);
     for (const int l : lengths)
         if (l < median - slack || l > median + slack) return false;
-    return lightSum / lightCount - darkSum / darkCount >= minContrast;
+    return lightSum / lightCount - darkSum / darkCount >= Common::kReducedRingContrast;
 }
 
 // Along the line through (x, y) in direction (dx, dy): the offset of the

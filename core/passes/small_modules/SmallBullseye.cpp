@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "core/common/Constants.h"
 #include "core/image/BilinearSample.h"
 #include "core/image/GrayCells.h"
 
@@ -17,7 +18,6 @@ constexpr int hysteresis = 2;  // gray levels around the mean that keep the clas
 constexpr double minRing = 1.4;
 // 3 px modules turned by 45 degrees cross a row in 4.2 px
 constexpr double maxRing = 4.6;
-constexpr int minContrast = 10;
 // a periodic texture matches all over every row; a symbol a few dozen times
 constexpr int maxRowHits = 2000;
 constexpr int maxColumnChecks = 200;
@@ -72,7 +72,7 @@ bool ringsAround(const std::vector<Run>& runs, size_t i, double& width, double& 
         if (runs[k].dark) dark = std::max(dark, mean);
         else light = light == 0 ? mean : std::min(light, mean);
     }
-    if (light - dark < minContrast) return false;
+    if (light - dark < Common::kSmallBullseyeRowContrast) return false;
     middle = (from + to) / 2.0;
     return true;
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "core/common/Constants.h"
 #include "core/passes/thermal_print/BestFirst.h"
 
 namespace AztecCore {
@@ -13,7 +14,7 @@ namespace {
 
 using Math::PointF;
 
-constexpr double kPi = 3.14159265358979323846;
+using Common::kPi;
 constexpr int coarseRadius = 2;  // rings of the coarse search: centre, light, dark
 constexpr int fineRadius = 4;    // every ring a compact and a full-range bullseye share
 constexpr double coarseAngleStep = 6.0 * kPi / 180;  // tolerated by two rings

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "core/passes/thermal_print/DottedEvidence.h"
+#include "core/common/Constants.h"
 
 #include <algorithm>
 #include <cmath>
@@ -196,7 +197,7 @@ double ringAgreement(const Image::GrayBuf& img, double ox, double oy, double ux,
     return agreement(ringSamples(img, ox, oy, ux, uy, radius), radius);
 }
 
-constexpr double kPi = 3.14159265358979323846;
+using Common::kPi;
 
 // The angle the inner rings around (cx, cy) show best with modules of m,
 // and the share of the 81 modules within 4 that agree at it: a cheap first

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "core/common/Constants.h"
 #include "core/locate/BarCodeReader.h"
 #include "core/decoder/AztecDecoder.h"
 #include "core/passes/thermal_print/DottedBullseye.h"
@@ -27,7 +28,6 @@ constexpr int evidenceBoxRadius = 1;  // 3 x 3: keeps the rings of 3 px modules 
 // the largest symbol is 151 modules across: the crop holds it with its quiet zone
 constexpr double reachInModules = 80.0;
 constexpr double minModule = 2.5, maxModule = 40.0;
-constexpr int minContrast = 24;  // gray levels between the smoothed rings
 constexpr int light = 255;
 constexpr double ringScales[] = {1.0, 1.1, 0.9};
 constexpr double bullseyeReach = 10.0;  // modules: the mode ring and the dots around it
@@ -233,7 +233,8 @@ DottedReading DottedPasses::readAt(const Image::GrayBuf& frame, PointF centre, d
     const std::unique_ptr<Image::GrayBuf> small = smoothedSquare(frame, cx, cy, hs, k);
     DottedBullseyeFit fit;
     // the crop's pixel (hs, hs) is the frame's (cx, cy)
-    if (!fitDottedBullseye(*small, PointF(hs + (centre.x - cx), hs + (centre.y - cy)), moduleGuess, minContrast, fit))
+    if (!fitDottedBullseye(*small, PointF(hs + (centre.x - cx), hs + (centre.y - cy)), moduleGuess,
+                           Common::kDottedRingContrast, fit))
         return reading;
     BarCodeReader bullseye;
     bullseye.borrowGray(small.get());  // small outlives the engine, unchanged
