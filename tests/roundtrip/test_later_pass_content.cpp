@@ -179,6 +179,8 @@ TEST(LaterPassContent, EciGs1AndStructuredAppendComeBackWithTextFlagsAndCorners)
             ASSERT_EQ(processor.readAztecCamera(&gray, status), 2) << what << ": " << status;
             ASSERT_NE(processor.getReading(), nullptr) << what;
             EXPECT_STREQ(processor.getReading()->pass, passFor(i)) << what;
+            // with the data bits its pass corrected, which read() takes the content from
+            EXPECT_FALSE(processor.getReading()->record.readBits.empty()) << what;
             ImageView view;
             view.data = f.pixels.data();
             view.size = f.pixels.size();

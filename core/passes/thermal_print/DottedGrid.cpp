@@ -22,7 +22,10 @@ std::unique_ptr<std::vector<unsigned char>> readAt(const Image::GrayBuf& smoothe
     std::vector<std::vector<bool>> grid = decideModules(sampleModules(smoothed, SS, corners));
     auto bytes = readGridVerified(record, grid, budget);
     if (!bytes) return bytes;
-    record.readGrid = std::move(grid);
+    // the budget keeps the grid with the data bits it corrected, for the reading
+    record.clearRead();
+    if (budget) budget->giveRead(record);
+    else record.readGrid = std::move(grid);
     const double R = SS / 2;
     const Math::Transformation t = Math::LinearAlgebra::calc4PointsTransformation(
         Math::PointF(-R, -R), Math::PointF(R, -R), Math::PointF(R, R), Math::PointF(-R, R), corners.p[0],
