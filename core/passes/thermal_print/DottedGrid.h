@@ -22,7 +22,9 @@ namespace Barcode {
 // bullseye (module (i, j) from the centre, in the orientation the data
 // stage reads) on `smoothed`, an image of box means about a module wide.
 // New bytes or null; on success the record's grid nodes are those of the
-// mapping read. With `budget` (borrowed), failed reads spend from it.
+// mapping read and it holds the grid read. With `budget` (borrowed),
+// failed reads spend from it, and a read hands the record the data bits
+// it corrected as well.
 std::unique_ptr<std::vector<unsigned char>> readDataOnBullseyeMapping(const Image::GrayBuf& smoothed,
                                                                       BarCode& record,
                                                                       DecodeBudget* budget = nullptr);
