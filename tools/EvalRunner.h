@@ -16,7 +16,7 @@ struct FrameResult {
     int category = 0;
     int index = 0;
     Outcome outcome = Outcome::Missed;
-    double milliseconds = 0;  // the recognizeRawData call alone
+    double milliseconds = 0;  // the reading call alone
     std::string got;          // the bytes read, for wrong reads and false positives
     std::string error;        // an exception that left the reader
 };
@@ -26,9 +26,14 @@ struct Job {
     int index;
 };
 
+// The camera path (recognizeRawData) or the photograph path
+// (readAztecPhoto on the frame as colour, R = G = B).
+enum class ReadPath { Camera, Photo };
+
 class EvalRunner {
 public:
-    EvalRunner(const EvalCorpus& corpus, int threads) : corpus_(corpus), threads_(threads) {}
+    EvalRunner(const EvalCorpus& corpus, int threads, ReadPath path = ReadPath::Camera)
+        : corpus_(corpus), threads_(threads), path_(path) {}
 
     // One result per job, in job order. `keep` (may be null) is called for
     // every frame with its result, one call at a time.
@@ -39,6 +44,7 @@ public:
 private:
     const EvalCorpus& corpus_;  // borrowed; outlives the runner
     int threads_;
+    ReadPath path_;
 };
 
 }  // namespace vorlix_eval
