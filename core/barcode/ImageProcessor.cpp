@@ -7,6 +7,7 @@
 #include "core/barcode/AztecDecoder.h"
 #include "core/barcode/BarCodeFinder.h"
 #include "core/barcode/BlurredSymbol.h"
+#include "core/barcode/SmallLightOnDark.h"
 #include "core/barcode/SmallModulePass.h"
 #include "core/barcode/BullseyeEvidence.h"
 #include "core/barcode/CandidateList.h"
@@ -228,6 +229,14 @@ int ImageProcessor::readAztecCamera(Image::GrayBuf* image, std::string& status) 
         (bytes = readSmallModuleSymbol(*engine, small, &smallReads))) {
         // modules of 2-3 px, whose bullseye the centre stage did not find
         *record = small;
+        found = true;
+    }
+    DecodeBudget smallInvertedReads(&failedReads);
+    if (!bytes && secondPass && smallModulePass && lightPasses && record && engine->gray &&
+        (bytes = readSmallLightOnDarkSymbol(*engine->gray, small, &smallInvertedReads))) {
+        // the same, light on dark
+        *record = small;
+        inverted = true;
         found = true;
     }
     if (record) symbolRecord = *record;
