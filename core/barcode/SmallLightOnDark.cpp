@@ -7,6 +7,7 @@
 
 #include "core/barcode/BarCodeReader.h"
 #include "core/barcode/BlurredSymbol.h"
+#include "core/barcode/BullseyeFit.h"
 #include "core/barcode/LightFrame.h"
 #include "core/barcode/SmallBullseye.h"
 
@@ -20,6 +21,8 @@ constexpr int centreReach = 48;
 constexpr int maxCandidates = 4;
 // the search's rows reach its seven runs and moving mean beyond the centre's reach
 constexpr int windowPad = 30;
+// the blurred-symbol read's own threshold for the bullseye fit
+constexpr double minCorrelation = 0.75;
 
 // The frame's pixels within `half` px of `centre` in x and y, inverted;
 // `origin` receives the frame position of the window's pixel (0, 0).
@@ -53,6 +56,14 @@ std::unique_ptr<std::vector<unsigned char>> readSmallLightOnDarkSymbol(const Ima
     if (!window->isValid()) return nullptr;
     const Math::PointI around(centre.x - origin.x, centre.y - origin.y);
     for (const SmallBullseyeCandidate& c : findSmallBullseyes(*window, around, centreReach, maxCandidates)) {
+        // a row meets the rings of a turned symbol wider than its modules
+        const double maxModulePx = 1.1 * c.ringPx + 0.3;
+        // the bullseye's fit on the window first, where it is as on the crop:
+        // most candidates of frames without a symbol stop here, before a
+        // crop of the largest symbol is made
+        BullseyeMapping fit;
+        if (!fitBullseye(*window, c.centre, std::max(2.0, maxModulePx), fit) || fit.correlation < minCorrelation)
+            continue;
         BullseyeCandidate at;
         at.x = static_cast<int>(std::floor(c.centre.x)) + origin.x;
         at.y = static_cast<int>(std::floor(c.centre.y)) + origin.y;
@@ -66,8 +77,6 @@ std::unique_ptr<std::vector<unsigned char>> readSmallLightOnDarkSymbol(const Ima
                                   c.centre.y + origin.y - (at.y - crop->getHeight() / 2));
         BarCodeReader engine;
         engine.borrowGray(crop.get());
-        // a row meets the rings of a turned symbol wider than its modules
-        const double maxModulePx = 1.1 * c.ringPx + 0.3;
         auto bytes = readBlurredSymbolAt(engine, inCrop, maxModulePx, record, budget);
         engine.releaseGray();
         if (bytes) {
