@@ -30,19 +30,26 @@ struct FrameSize {
 // Module coordinates (u, v: modules right and down from the symbol centre)
 // on the surface: turned by `angle` to the surface's s axis, the centre at
 // (s0, t0).
-struct Label {
-    double angleDeg = 0, s0 = 0, t0 = 0;
+class Label {
+public:
+    Label() = default;
+    Label(double angleDeg, double s0, double t0)
+        : angleDeg_(angleDeg), s0_(s0), t0_(t0), c_(std::cos(angleDeg * kPi / 180)), n_(std::sin(angleDeg * kPi / 180)) {}
 
+    double angleDeg() const { return angleDeg_; }
+    double s0() const { return s0_; }
+    double t0() const { return t0_; }
     void toSurface(double u, double v, double& s, double& t) const {
-        const double c = std::cos(angleDeg * kPi / 180), n = std::sin(angleDeg * kPi / 180);
-        s = s0 + c * u - n * v;
-        t = t0 + n * u + c * v;
+        s = s0_ + c_ * u - n_ * v;
+        t = t0_ + n_ * u + c_ * v;
     }
     void toModules(double s, double t, double& u, double& v) const {
-        const double c = std::cos(angleDeg * kPi / 180), n = std::sin(angleDeg * kPi / 180);
-        u = c * (s - s0) + n * (t - t0);
-        v = -n * (s - s0) + c * (t - t0);
+        u = c_ * (s - s0_) + n_ * (t - t0_);
+        v = -n_ * (s - s0_) + c_ * (t - t0_);
     }
+
+private:
+    double angleDeg_ = 0, s0_ = 0, t0_ = 0, c_ = 1, n_ = 0;
 };
 
 // What a shot is made of, before the distance that gives its module size.
@@ -134,7 +141,7 @@ bool place(PinholeCamera& cam, Shot& shot, int side, bool shrink) {
     for (int attempt = 0; attempt < 80; ++attempt) {
         double distance = cam.focal() / shot.module;
         for (int i = 0; i < 12; ++i) {
-            cam.place(shot.spinDeg, shot.tiltDeg, shot.axisDeg, shot.label.s0, shot.label.t0,
+            cam.place(shot.spinDeg, shot.tiltDeg, shot.axisDeg, shot.label.s0(), shot.label.t0(),
                       cam.width() / 2.0 + shot.offsetX, cam.height() / 2.0 + shot.offsetY, distance);
             const Placed p = measure(cam, shot, side);
             const double got = shot.atNearEdge ? p.nearModule : p.centreModule;
@@ -221,7 +228,7 @@ void describeShot(Frame& f, const PinholeCamera& cam, const Shot& shot, const Pl
     if (shot.surface.radius > 0) {
         f.description += shot.surface.bulge > 0 ? ", convex" : ", concave";
         append(f.description, ", radius %.1f modules, symbol at %.0f deg to the axis", shot.surface.radius,
-               90 - shot.label.angleDeg);
+               90 - shot.label.angleDeg());
     }
 }
 
@@ -238,12 +245,11 @@ void drawPage(const ModuleMatrix& m, double bendDeg, std::mt19937_64& rng, Frame
     shot.atNearEdge = true;
     if (bendDeg > 0) {
         // the bend's axis at any angle to the symbol, the symbol anywhere across the bend
-        shot.label.angleDeg = uniform(rng, 0, 180);
-        const double c = std::fabs(std::cos(shot.label.angleDeg * kPi / 180)),
-                     s = std::fabs(std::sin(shot.label.angleDeg * kPi / 180));
+        const double angle = uniform(rng, 0, 180);
+        const double c = std::fabs(std::cos(angle * kPi / 180)), s = std::fabs(std::sin(angle * kPi / 180));
         shot.surface.radius = side * (c + s) / (bendDeg * kPi / 180);
         shot.surface.bulge = (rng() & 1) ? 1 : -1;
-        shot.label.s0 = uniform(rng, -0.25, 0.25) * side;
+        shot.label = Label(angle, uniform(rng, -0.25, 0.25) * side, 0);
     }
     static const std::vector<FrameSize> sizes = {{1280, 960}, {1600, 1200}, {2048, 1536}};
     const double shareX = uniform(rng, -0.25, 0.25), shareY = uniform(rng, -0.25, 0.25);
@@ -373,30 +379,27 @@ struct Screen {
 // the room light on the glass.
 SceneImage renderScreen(const PinholeCamera& cam, const ModuleMatrix& m, const Label& label, const Screen& screen,
                         double surround, double blur, int samples) {
-    SceneImage emitted = renderScene(
-        cam,
-        [&](double s, double t, double) {
-            double mx, my;
-            const int module = moduleAt(m, label, s, t, mx, my);
-            if (!within(m, mx, my, screen.margin)) return screen.bezel;
-            const bool on = module >= 0 ? (module == 1) == screen.inverted : !screen.inverted;
-            return on ? screen.lit : screen.black;
-        },
-        surround, samples);
+    const SurfaceShade emit = [&](double s, double t, double) {
+        double mx, my;
+        const int module = moduleAt(m, label, s, t, mx, my);
+        if (!within(m, mx, my, screen.margin)) return screen.bezel;
+        const bool on = module >= 0 ? (module == 1) == screen.inverted : !screen.inverted;
+        return on ? screen.lit : screen.black;
+    };
+    const SurfaceShade subpixels = [&](double s, double t, double) {
+        double mx, my;
+        moduleAt(m, label, s, t, mx, my);
+        if (!within(m, mx, my, screen.margin)) return 1.0;
+        return subpixelMask(mx * screen.screenPx, my * screen.screenPx);
+    };
+    std::vector<SceneImage> both = renderScenes(cam, {emit, subpixels}, {surround, 1.0}, samples);
+    SceneImage& emitted = both[0];
+    SceneImage& mask = both[1];
     gaussianBlur(emitted.gray, emitted.width, emitted.height, blur);
-    SceneImage mask = renderScene(
-        cam,
-        [&](double s, double t, double) {
-            double mx, my;
-            moduleAt(m, label, s, t, mx, my);
-            if (!within(m, mx, my, screen.margin)) return 1.0;
-            return subpixelMask(mx * screen.screenPx, my * screen.screenPx);
-        },
-        1.0, samples);
     gaussianBlur(mask.gray, mask.width, mask.height, 0.5);
     for (size_t i = 0; i < emitted.gray.size(); ++i)
         emitted.gray[i] = screen.ambient + emitted.gray[i] * mask.gray[i];
-    return emitted;
+    return std::move(emitted);
 }
 
 void glareOver(SceneImage& image, const Placed& p, double symbolPx, double widthLo, double widthHi, double strengthLo,
@@ -483,9 +486,9 @@ void drawCylinder(const ModuleMatrix& m, std::mt19937_64& rng, Frame& f) {
     const int side = std::max(m.width, m.height);
     Shot shot;
     const double arc = uniform(rng, 60, 120);
-    shot.label.angleDeg = uniform(rng, 0, 180);
-    const double c = std::fabs(std::cos(shot.label.angleDeg * kPi / 180)),
-                 s = std::fabs(std::sin(shot.label.angleDeg * kPi / 180));
+    shot.label = Label(uniform(rng, 0, 180), 0, 0);
+    const double c = std::fabs(std::cos(shot.label.angleDeg() * kPi / 180)),
+                 s = std::fabs(std::sin(shot.label.angleDeg() * kPi / 180));
     // the arc is what the symbol spans around the cylinder
     shot.surface.radius = side * (c + s) / (arc * kPi / 180);
     shot.tiltDeg = uniform(rng, 0, 20);

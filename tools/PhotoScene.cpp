@@ -12,34 +12,45 @@ constexpr double kPi = 3.14159265358979323846;
 
 }  // namespace
 
-SceneImage renderScene(const PinholeCamera& camera, const SurfaceShade& shade, double background, int samples) {
-    SceneImage out;
-    out.width = camera.width();
-    out.height = camera.height();
-    const int n = std::max(1, samples);
-    const size_t size = static_cast<size_t>(out.width) * static_cast<size_t>(out.height);
-    out.gray.assign(size, background);
-    out.depth.assign(size, 0.0);
-    for (int y = 0; y < out.height; ++y)
-        for (int x = 0; x < out.width; ++x) {
-            double acc = 0, depthSum = 0;
+std::vector<SceneImage> renderScenes(const PinholeCamera& camera, const std::vector<SurfaceShade>& shades,
+                                     const std::vector<double>& backgrounds, int samples) {
+    const size_t kinds = std::min(shades.size(), backgrounds.size());
+    std::vector<SceneImage> out(kinds);
+    const int W = camera.width(), H = camera.height(), n = std::max(1, samples);
+    const size_t size = static_cast<size_t>(W) * static_cast<size_t>(H);
+    for (size_t k = 0; k < kinds; ++k) {
+        out[k].width = W;
+        out[k].height = H;
+        out[k].gray.assign(size, backgrounds[k]);
+        out[k].depth.assign(size, 0.0);
+    }
+    std::vector<double> acc(kinds);
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            std::fill(acc.begin(), acc.end(), 0.0);
+            double depthSum = 0;
             int hits = 0;
             for (int sy = 0; sy < n; ++sy)
                 for (int sx = 0; sx < n; ++sx) {
                     double s, t, depth, facing;
-                    if (camera.cast(x + (sx + 0.5) / n, y + (sy + 0.5) / n, s, t, depth, facing)) {
-                        acc += shade(s, t, facing);
+                    const bool hit = camera.cast(x + (sx + 0.5) / n, y + (sy + 0.5) / n, s, t, depth, facing);
+                    for (size_t k = 0; k < kinds; ++k) acc[k] += hit ? shades[k](s, t, facing) : backgrounds[k];
+                    if (hit) {
                         depthSum += depth;
                         ++hits;
-                    } else {
-                        acc += background;
                     }
                 }
-            const size_t i = static_cast<size_t>(y) * static_cast<size_t>(out.width) + static_cast<size_t>(x);
-            out.gray[i] = acc / (n * n);
-            if (hits > 0) out.depth[i] = depthSum / hits;
+            const size_t i = static_cast<size_t>(y) * static_cast<size_t>(W) + static_cast<size_t>(x);
+            for (size_t k = 0; k < kinds; ++k) {
+                out[k].gray[i] = acc[k] / (n * n);
+                if (hits > 0) out[k].depth[i] = depthSum / hits;
+            }
         }
     return out;
+}
+
+SceneImage renderScene(const PinholeCamera& camera, const SurfaceShade& shade, double background, int samples) {
+    return std::move(renderScenes(camera, {shade}, {background}, samples).front());
 }
 
 void gaussianBlur(std::vector<double>& gray, int width, int height, double sigma) {

@@ -26,6 +26,10 @@ using SurfaceShade = std::function<double(double s, double t, double facing)>;
 // Every pixel the mean of samples x samples rays through it: the shade where
 // a ray meets the surface, `background` where none does.
 SceneImage renderScene(const PinholeCamera& camera, const SurfaceShade& shade, double background, int samples);
+// The same for several shades at once (one ray per sample for all of them),
+// each with its own background: as many frames as shades, in their order.
+std::vector<SceneImage> renderScenes(const PinholeCamera& camera, const std::vector<SurfaceShade>& shades,
+                                     const std::vector<double>& backgrounds, int samples);
 
 // Gaussian blur of sigma px, the edges repeated.
 void gaussianBlur(std::vector<double>& gray, int width, int height, double sigma);
