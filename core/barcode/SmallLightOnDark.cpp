@@ -15,9 +15,10 @@ namespace AztecCore {
 namespace Barcode {
 namespace {
 
-// as the small-module pass: the earlier passes start within 48 px of the
-// frame centre, and a few candidates are read
-constexpr int centreReach = 48;
+// half the small-module pass's reach: a symbol aimed at lies within it,
+// and frames without a symbol cost half as much (most of it the centre
+// refinement of the candidates texture gives)
+constexpr int centreReach = 24;
 constexpr int maxCandidates = 4;
 // the search's rows reach its seven runs and moving mean beyond the centre's reach
 constexpr int windowPad = 30;

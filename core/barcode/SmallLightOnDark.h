@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
-// Search pass for light-on-dark symbols of small modules (2-3 px) near the
-// frame centre: the small-module pass's search on an inverted window around
-// the centre, and where it finds a bullseye there, the blurred-symbol read
+// Search pass for light-on-dark symbols of small modules (2-3 px) within
+// 24 px of the frame centre: the small-module pass's search on an inverted
+// window around the centre, and where it finds a bullseye there, the blurred-symbol read
 // from that centre on an inverted crop of the symbol (data within the
 // verification margin). Runs only after every earlier pass read nothing.
 #pragma once
