@@ -228,7 +228,7 @@ void describeShot(Frame& f, const PinholeCamera& cam, const Shot& shot, const Pl
     if (shot.surface.radius > 0) {
         f.description += shot.surface.bulge > 0 ? ", convex" : ", concave";
         append(f.description, ", radius %.1f modules, symbol at %.0f deg to the axis", shot.surface.radius,
-               90 - shot.label.angleDeg());
+               std::fmod(270 - shot.label.angleDeg(), 180.0));
     }
 }
 
