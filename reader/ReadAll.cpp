@@ -15,6 +15,7 @@
 #include "core/passes/off_centre/RingCandidates.h"
 #include "core/locate/SearchAttempt.h"
 #include "core/decoder/VerificationMargin.h"
+#include "core/locate/VerifiedRead.h"
 #include "reader/FrameRead.h"
 #include "reader/ResultAssembly.h"
 #include "reader/SymbolSet.h"
