@@ -22,6 +22,7 @@
 
 #include "core/barcode/ImageProcessor.h"
 #include "core/image/Channel8.h"
+#include "core/image/LumaRow.h"
 #include "core/image/RGBBuf.h"
 #include "core/text/CharacterSets.h"
 #include "reader/ZelBarcodeReader.h"
@@ -124,12 +125,6 @@ Pixels pixelsOf(const py::handle& image, const py::object& channels) {
     return p;
 }
 
-// The library's colour weights (ITU-R BT.709, truncating), so that a colour
-// array reads as the colour camera path reads the same pixels.
-unsigned char luma(unsigned int r, unsigned int g, unsigned int b) {
-    return static_cast<unsigned char>((r * 2125u + g * 7154u + b * 721u) / 10000u);
-}
-
 // A gray frame of the pixels: a view of the array where it can be one,
 // else `own` holds a converted copy the view points into.
 ImageView grayFrame(const Pixels& p, std::vector<unsigned char>& own) {
@@ -145,15 +140,24 @@ ImageView grayFrame(const Pixels& p, std::vector<unsigned char>& own) {
     own.resize(static_cast<size_t>(p.width * p.height));
     unsigned char* out = own.data();
     const long long cs = p.channelStride;
-    for (long long y = 0; y < p.height; ++y) {
+    // colour rows go through the library's own luma row (BT.709, truncating),
+    // so that a colour array reads as the colour camera path reads its pixels
+    std::vector<unsigned char> planes(p.order.pixel == 1 ? 0 : static_cast<size_t>(3 * p.width));
+    unsigned char* const r = planes.data();
+    unsigned char* const g = r + p.width;
+    unsigned char* const b = g + p.width;
+    for (long long y = 0; y < p.height; ++y, out += p.width) {
         if (p.order.pixel == 1) {
-            for (long long x = 0; x < p.width; ++x) *out++ = *p.at(x, y);
-        } else {
-            for (long long x = 0; x < p.width; ++x) {
-                const unsigned char* px = p.at(x, y);
-                *out++ = luma(px[p.order.red * cs], px[p.order.green * cs], px[p.order.blue * cs]);
-            }
+            for (long long x = 0; x < p.width; ++x) out[x] = *p.at(x, y);
+            continue;
         }
+        for (long long x = 0; x < p.width; ++x) {
+            const unsigned char* px = p.at(x, y);
+            r[x] = px[p.order.red * cs];
+            g[x] = px[p.order.green * cs];
+            b[x] = px[p.order.blue * cs];
+        }
+        AztecCore::Image::lumaRow(r, g, b, out, static_cast<int>(p.width));
     }
     view.data = own.data();
     view.size = own.size();
