@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "tools/EvalCorpus.h"
+#include "tools/EvalPlot.h"
 #include "tools/EvalReport.h"
 #include "tools/EvalRunner.h"
 
@@ -37,7 +38,9 @@ const char* const kUsage =
     "                    positive (and for every frame when --index is given)\n"
     "  --list-misses     also list the Aztec frames that read nothing\n"
     "  --read-all        read every frame with readAll (frames of several symbols always are)\n"
-    "  --read-all-photo  read every frame with readAllPhoto\n";
+    "  --read-all-photo  read every frame with readAllPhoto\n"
+    "  --plot DIR        also write DIR/README.md (the table) and an SVG chart of the\n"
+    "                    share read against every condition that varies in a category\n";
 
 struct Options {
     uint64_t seed = 1;
@@ -46,6 +49,7 @@ struct Options {
     std::vector<int> categories;
     int index = -1;
     std::string saveDir;
+    std::string plotDir;
     bool listMisses = false;
     bool readAll = false;
     bool readAllPhoto = false;
@@ -77,6 +81,7 @@ bool parse(int argc, char** argv, Options& o) {
         else if (a == "--threads" && parseNumber(v, 1, 256, n)) o.threads = static_cast<int>(n);
         else if (a == "--index" && parseNumber(v, 0, 1000000, n)) o.index = static_cast<int>(n);
         else if (a == "--save") o.saveDir = v;
+        else if (a == "--plot") o.plotDir = v;
         else if (a == "--category") {
             const int c = EvalCorpus::findCategory(v);
             if (c < 0) {
@@ -122,6 +127,7 @@ std::string preview(const std::string& bytes) {
 struct Sink {
     const Options* options;
     std::vector<std::string> notes;  // per-frame lines printed after the table
+    EvalPlot plot;
 };
 
 // Called for every frame, one at a time: notes on faults (and misses), and
@@ -129,6 +135,7 @@ struct Sink {
 void keepFrame(const Frame& f, const FrameResult& r, void* context) {
     Sink& sink = *static_cast<Sink*>(context);
     const Options& o = *sink.options;
+    if (!o.plotDir.empty()) sink.plot.add(f, r);
     const bool fault = r.outcome == Outcome::Wrong || r.outcome == Outcome::FalsePositive || !r.error.empty();
     const bool miss = r.outcome == Outcome::Missed && r.error.empty();
     if (!o.saveDir.empty() && (fault || o.index >= 0)) savePgm(o.saveDir + "/" + fileName(r), f);
@@ -141,6 +148,28 @@ void keepFrame(const Frame& f, const FrameResult& r, void* context) {
     if (r.outcome == Outcome::Wrong) line += "; expected " + std::to_string(f.payload.size()) + " bytes \"" + preview(f.payload) + "\"";
     if (!r.got.empty()) line += "; got " + std::to_string(r.got.size()) + " bytes \"" + preview(r.got) + "\"";
     sink.notes.push_back(line);
+}
+
+// The charts and, beside them, the table they belong to.
+bool writePlots(const Options& o, const EvalPlot& plot, const EvalReport& report, size_t frames) {
+    std::vector<std::string> files;
+    std::string reason;
+    if (!plot.write(o.plotDir, files, reason)) {
+        std::cerr << "vorlix-eval: " << reason << "\n";
+        return false;
+    }
+    const std::string index = o.plotDir + "/README.md";
+    std::ofstream out(index);
+    out << "# The evaluation at seed " << o.seed << " (" << frames << " frames)\n\n"
+        << "Written by `vorlix-eval --seed " << o.seed << " --plot DIR`; `scripts/eval-plots` makes it again.\n\n";
+    report.writeTable(out);
+    out << "\n## Share read against each condition\n\n";
+    for (const std::string& f : files) out << "![" << f << "](" << f << ")\n";
+    if (!out) {
+        std::cerr << "vorlix-eval: cannot write " << index << "\n";
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -165,7 +194,7 @@ int main(int argc, char** argv) {
     const EvalCorpus corpus(o.seed);
     EvalRunner runner(corpus, o.threads);
     runner.readAllEverywhere(o.readAll, o.readAllPhoto);
-    Sink sink{&o, {}};
+    Sink sink{&o, {}, {}};
     const auto start = std::chrono::steady_clock::now();
     std::vector<FrameResult> results;
     try {
@@ -187,6 +216,7 @@ int main(int argc, char** argv) {
         for (const auto& n : sink.notes) std::cout << n << "\n";
     }
     const int faults = report.faults();
+    if (!o.plotDir.empty() && !writePlots(o, sink.plot, report, jobs.size())) return 2;
     std::cout << "\n" << (faults ? std::to_string(faults) + " FAULTS (wrong reads, false positives or exceptions)"
                                  : std::string("No wrong reads, no false positives."))
               << "\n";

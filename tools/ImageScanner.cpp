@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "tools/ImageScanner.h"
 
+#include <algorithm>
 #include <exception>
 #include <memory>
 
@@ -52,7 +53,18 @@ FileScan ImageScanner::scan(const ImageFile& image, bool photo, bool withStatus)
                           image.pixels.size(), Width{image.width}, Height{image.height});
     try {
         const auto reader = ZelBarcodeReader::create();
-        out.results.push_back(photo ? reader->readPhoto(view) : reader->read(view));
+        std::vector<ReadResult> all = photo ? reader->readAllPhoto(view) : reader->readAll(view);
+        if (photo) {
+            // the photograph search's own read comes first, unless the whole-image search found it too
+            const ReadResult whole = reader->readPhoto(view);
+            const bool known = std::any_of(all.begin(), all.end(), [&](const ReadResult& r) {
+                return r.status == ReadStatus::Read && r.bytes == whole.bytes;
+            });
+            if (whole.status == ReadStatus::Read && !known) all.insert(all.begin(), whole);
+            if (all.empty()) all.push_back(whole);
+        }
+        out.results = combineStructuredAppend(all);
+        if (out.results.empty()) out.results.push_back(ReadResult());
         if (withStatus) out.status = statusText(image, photo);
     } catch (const std::exception& e) {
         out.results.assign(1, ReadResult());

@@ -14,8 +14,9 @@
 namespace VorlixScan {
 
 struct FileScan {
-    // Every symbol read; when none was, the one result that says what was
-    // seen (NothingFound or NotReadable).
+    // Every symbol found, read or seen but not readable, nearest the image
+    // centre first, structured-append parts found together joined into one
+    // message; when nothing was found, one result that says so.
     std::vector<ZELBarcodeReader::ReadResult> results;
     std::string reason;  // one line, when nothing was read
     std::string status;  // the recognition status text, when asked for

@@ -14,6 +14,8 @@
 #include <thread>
 
 #include "tools/ImageFile.h"
+#include "tools/annotate/Annotation.h"
+#include "tools/annotate/PngWrite.h"
 #include "tools/ImageScanner.h"
 #include "tools/ModuleMatrixText.h"
 #include "tools/ScanInputs.h"
@@ -49,6 +51,7 @@ Outcome scanStream(const std::string& name, std::istream& input, const ScanOptio
     const std::string prefix = "vorlix-scan: " + name + ": ";
     FileScan scan;
     std::string reason;
+    bool annotateFailed = false;
     if (o.source == ScanOptions::Source::Modules) {
         ModuleGrid grid;
         if (!ModuleMatrixText::parse(input, grid, reason)) {
@@ -67,6 +70,15 @@ Outcome scanStream(const std::string& name, std::istream& input, const ScanOptio
         for (const std::string& warning : image.warnings) r.err += prefix + "warning: " + warning + "\n";
         scan = ImageScanner::scan(image, o.source == ScanOptions::Source::Photo, o.showStatus);
         if (o.showStatus) r.err += name + ": " + oneLine(scan.status) + "\n";
+        if (!o.annotate.empty()) {
+            Annotate::Canvas canvas(image.width, image.height, image.channels, image.pixels);
+            Annotate::annotate(canvas, scan.results);
+            std::string why;
+            if (!Annotate::writePng(o.annotate, canvas, why)) {
+                r.err += "vorlix-scan: --annotate: " + why + "\n";
+                annotateFailed = true;
+            }
+        }
     }
     r.out = scanOutput(name, named, o.form, scan);
     if (ImageScanner::anyRead(scan)) {
@@ -74,6 +86,8 @@ Outcome scanStream(const std::string& name, std::istream& input, const ScanOptio
     } else {
         r.err += prefix + scan.reason + "\n";
     }
+    // what was read stands; the picture of it could not be written
+    if (annotateFailed) r.code = ScanCommand::kExitBadInput;
     return r;
 }
 

@@ -36,6 +36,10 @@ bool ScanOptions::parse(const std::vector<std::string>& args, ScanOptions& o, st
     app.add_option("-j,--jobs", o.jobs, "read N files at a time (output stays in input order)")
         ->check(CLI::Range(1, 256))
         ->type_name("N");
+    app.add_option("--annotate", o.annotate,
+                   "write the image to OUT.png with every symbol found drawn over it: outline, corners, "
+                   "centre, module grid and a label (green read, orange seen but not readable, blue rune)")
+        ->type_name("OUT.png");
     app.add_flag("--version", version, "print the version and exit");
     app.add_option("FILE", o.files, "images to read")->type_name("");
     // CLI11 takes a vector of arguments last first
@@ -64,6 +68,8 @@ bool ScanOptions::parse(const std::vector<std::string>& args, ScanOptions& o, st
     if (photo && modules) return usage("--photo and --modules exclude each other: a module matrix is no photograph");
     if (raw && json) return usage("--raw and --json exclude each other: the JSON object holds the bytes (\"bytes\", in hex)");
     if (o.files.empty()) return usage("no FILE given");
+    if (!o.annotate.empty() && (modules || o.recursive || o.files.size() != 1))
+        return usage("--annotate draws over one image: give one FILE, not a module matrix or a directory");
     if (std::count(o.files.begin(), o.files.end(), "-") > 1) return usage("standard input ('-') given more than once");
     o.source = modules ? Source::Modules : photo ? Source::Photo : Source::Camera;
     o.form = json ? Form::Json : raw ? Form::Raw : quiet ? Form::Bare : Form::Text;

@@ -17,6 +17,7 @@ struct ScanOptions {
     bool showStatus = false;
     bool recursive = false;
     int jobs = 1;
+    std::string annotate;  // a PNG file to draw what was found into; one image only
     std::vector<std::string> files;
 
     // The options of `args` (without the program name). False when the run

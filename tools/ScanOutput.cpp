@@ -11,11 +11,13 @@ using ZELBarcodeReader::SymbolKind;
 
 std::string scanOutput(const std::string& file, bool named, ScanOptions::Form form, const FileScan& scan) {
     std::string out;
+    if (form == ScanOptions::Form::Json) {
+        // one array per file, a symbol an element
+        out = "[";
+        for (size_t k = 0; k < scan.results.size(); ++k) out += (k ? "," : "") + resultJson(file, scan.results[k]);
+        return out + "]\n";
+    }
     for (const ReadResult& r : scan.results) {
-        if (form == ScanOptions::Form::Json) {
-            out += resultJson(file, r) + "\n";
-            continue;
-        }
         if (r.status != ReadStatus::Read) continue;
         const bool rune = r.kind == SymbolKind::Rune;
         switch (form) {

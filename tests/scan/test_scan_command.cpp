@@ -4,6 +4,7 @@
 // what the reader's result holds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +16,7 @@
 
 #include "tests/support/DeskPhoto.h"
 #include "tests/support/FrameRenderer.h"
+#include "tests/support/SymbolSheet.h"
 #include "tests/support/ZintSymbol.h"
 #include "tools/ScanCommand.h"
 
@@ -110,7 +112,9 @@ TEST(ScanCommand, EveryFormGivesTheReadResult) {
         EXPECT_EQ(r.out, c.raw + "\n") << c.name;
         r = scan({"--json", "-"}, frame);
         EXPECT_EQ(r.code, 0) << c.name;
-        const nlohmann::json j = nlohmann::json::parse(r.out);
+        const nlohmann::json all = nlohmann::json::parse(r.out);
+        ASSERT_TRUE(all.is_array() && all.size() == 1) << r.out;
+        const nlohmann::json& j = all[0];
         EXPECT_EQ(j["status"], "read") << c.name;
         EXPECT_EQ(j["identifier"], c.identifier) << c.name;
         if (c.symbol.runeValue < 0) {
@@ -136,7 +140,9 @@ TEST(ScanCommand, PhotographsInEveryForm) {
     EXPECT_EQ(r.out, "AZTEC:" + payload + "\n") << "SEED=" << seed;
     r = scan({"--photo", "--json", "-"}, image);
     EXPECT_EQ(r.code, 0) << "SEED=" << seed;
-    const nlohmann::json j = nlohmann::json::parse(r.out);
+    const nlohmann::json all = nlohmann::json::parse(r.out);
+    ASSERT_TRUE(all.is_array() && all.size() == 1) << r.out;
+    const nlohmann::json& j = all[0];
     EXPECT_EQ(j["text"], payload);
     EXPECT_EQ(j["file"], "-");
 }
@@ -201,6 +207,84 @@ TEST(ScanCommand, FilesKeepTheirOrderAndTheirOwnOutcome) {
         << r.err;
     EXPECT_EQ(r.err.substr(r.err.size() - 4), "\r\033[K");
     std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+
+namespace {
+
+// Three symbols side by side, and structured-append parts laid out together.
+std::string sheetOf(const std::vector<std::string>& payloads, std::vector<ModuleMatrix> matrices = {}) {
+    std::vector<PlacedSymbol> placed;
+    for (size_t k = 0; k < payloads.size(); ++k) {
+        PlacedSymbol p;
+        p.matrix = k < matrices.size() ? matrices[k] : encodeAztec(payloads[k]);
+        p.payload = payloads[k];
+        p.moduleSize = 5;
+        p.centreX = 130 + 220.0 * static_cast<double>(k);
+        p.centreY = 200;
+        placed.push_back(p);
+    }
+    const SymbolSheet sheet = renderSheet(120 + 220 * static_cast<int>(payloads.size()), 400, placed);
+    return pgm(sheet.pixels, sheet.width, sheet.height);
+}
+
+TEST(ScanCommand, EverySymbolOfAnImageALineEachAndJsonAnArray) {
+    const std::string image = sheetOf({"left ticket", "middle ticket", "right ticket"});
+    Outcome r = scan({"-"}, image);
+    EXPECT_EQ(r.code, ScanCommand::kExitDecoded) << r.err;
+    for (const char* t : {"AZTEC:left ticket\n", "AZTEC:middle ticket\n", "AZTEC:right ticket\n"})
+        EXPECT_NE(r.out.find(t), std::string::npos) << r.out;
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 3) << r.out;  // each once
+    r = scan({"--json", "-"}, image);
+    const nlohmann::json all = nlohmann::json::parse(r.out);
+    ASSERT_TRUE(all.is_array());
+    EXPECT_EQ(all.size(), 3u) << r.out;
+    EXPECT_EQ(all[0]["text"], "middle ticket");  // nearest the centre first
+}
+
+TEST(ScanCommand, StructuredAppendPartsInOneImageAreJoined) {
+    std::vector<ModuleMatrix> parts;
+    for (int k = 1; k <= 2; ++k) {
+        AztecOptions a;
+        a.segments = {{0, k == 1 ? "first half, " : "second half"}};
+        a.structIndex = k;
+        a.structCount = 2;
+        a.structId = "LOT7";
+        parts.push_back(encodeAztecWith(a));
+        ASSERT_FALSE(parts.back().empty());
+    }
+    const Outcome r = scan({"-"}, sheetOf({"", ""}, parts));
+    EXPECT_EQ(r.code, ScanCommand::kExitDecoded) << r.err;
+    EXPECT_EQ(r.out, "AZTEC:first half, second half\n");
+}
+
+TEST(ScanCommand, AnnotateWritesThePictureAndChangesNothingRead) {
+    AztecOptions a;
+    a.segments = {{0, "annotated"}};
+    const std::string frame = frameOf(a);
+    const Outcome plain = scan({"-"}, frame);
+    const std::string png = ::testing::TempDir() + "scan-annotated.png";
+    const Outcome drawn = scan({"--annotate", png, "-"}, frame);
+    EXPECT_EQ(drawn.code, plain.code);
+    EXPECT_EQ(drawn.out, plain.out);
+    EXPECT_TRUE(std::filesystem::file_size(png) > 100);
+    std::filesystem::remove(png);
+
+    // nothing read: still exit 4, and the picture is still written
+    const Outcome none = scan({"--annotate", png, "-"}, pgm(std::vector<uint8_t>(64 * 48, 200), 64, 48));
+    EXPECT_EQ(none.code, ScanCommand::kExitNotDecoded);
+    EXPECT_TRUE(std::filesystem::exists(png));
+    std::filesystem::remove(png);
+
+    const Outcome bad = scan({"--annotate", "/nonexistent-dir/out.png", "-"}, frame);
+    EXPECT_EQ(bad.code, ScanCommand::kExitBadInput);
+    EXPECT_EQ(bad.out, plain.out);  // what was read is still written
+    EXPECT_NE(bad.err.find("--annotate: /nonexistent-dir/out.png: No such file or directory"), std::string::npos)
+        << bad.err;
+    const Outcome two = scan({"--annotate", png, "a.png", "b.png"});
+    EXPECT_EQ(two.code, ScanCommand::kExitBadInput);
+    EXPECT_NE(two.err.find("--annotate draws over one image"), std::string::npos) << two.err;
 }
 
 }  // namespace
