@@ -10,7 +10,7 @@
 #include <system_error>
 #include <thread>
 
-#include "core/barcode/ImageProcessor.h"
+#include "core/pipeline/ImageProcessor.h"
 #include "core/image/RGBBuf.h"
 #include "reader/ZelBarcodeReader.h"
 

@@ -5,11 +5,11 @@
 #include <cmath>
 #include <cstdint>
 
-#include "core/barcode/BarCodeReader.h"
-#include "core/barcode/BlurredSymbol.h"
-#include "core/barcode/BullseyeFit.h"
-#include "core/barcode/LightFrame.h"
-#include "core/barcode/SmallBullseye.h"
+#include "core/locate/BarCodeReader.h"
+#include "core/passes/blur/BlurredSymbol.h"
+#include "core/passes/blur/BullseyeFit.h"
+#include "core/passes/light_on_dark/LightFrame.h"
+#include "core/passes/small_modules/SmallBullseye.h"
 
 namespace AztecCore {
 namespace Barcode {

@@ -9,8 +9,8 @@
 #include <memory>
 #include <vector>
 
-#include "core/barcode/BarCode.h"
-#include "core/barcode/DecodeBudget.h"
+#include "core/record/BarCode.h"
+#include "core/record/DecodeBudget.h"
 #include "core/image/GrayBuf.h"
 
 namespace AztecCore {
