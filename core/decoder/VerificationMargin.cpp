@@ -22,8 +22,12 @@ double chanceOfRandomAcceptance(int correctedCodewords, int totalCodewords, int 
     const double n = totalCodewords;
     const double logSymbols = std::log(std::exp2(static_cast<double>(codewordBits)) - 1.0);
     double logBall = 0.0;  // log of the sum so far, starting with the word itself
+    // log C(n, i) step by step: lgamma writes the global signgam, which
+    // readers on several threads would race on
+    double logChoose = 0.0;
     for (int i = 1; i <= correctedCodewords; ++i) {
-        const double term = std::lgamma(n + 1) - std::lgamma(i + 1.0) - std::lgamma(n - i + 1) + i * logSymbols;
+        logChoose += std::log((n - i + 1) / i);
+        const double term = logChoose + i * logSymbols;
         const double hi = std::max(logBall, term), lo = std::min(logBall, term);
         logBall = hi + std::log1p(std::exp(lo - hi));
     }
