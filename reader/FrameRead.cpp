@@ -54,21 +54,13 @@ ReadResult readRuneFrame(AztecCore::Barcode::ImageProcessor& processor, AztecCor
     return r;
 }
 
-}  // namespace
-
-ReadResult ZelBarcodeReader::read(const ImageView& view) {
-    if (!view.valid())
-        throw std::invalid_argument("read: a frame of " + std::to_string(view.width) + " x " +
-                                    std::to_string(view.height) + " with rows " + std::to_string(view.rowStride) +
-                                    " bytes apart does not fit " + std::to_string(view.size) + " bytes");
-    AztecCore::Image::GrayBuf image(view.data, view.width, view.height, view.rowStride);
-    return readGray(image);
-}
-
-ReadResult readGray(AztecCore::Image::GrayBuf& image) {
+// The camera search under `verification`, then the decoder's findings.
+ReadResult readGrayWith(AztecCore::Image::GrayBuf& image, Verification verification) {
     using namespace AztecCore::Barcode;
     auto processor = std::make_unique<ImageProcessor>();
     processor->setReaderInitPass(true);
+    processor->setVerification(verification == Verification::Strict ? VerificationPolicy::Strict
+                                                                     : VerificationPolicy::Standard);
     std::string status;
     int code = 0;
     try {
@@ -100,6 +92,25 @@ ReadResult readGray(AztecCore::Image::GrayBuf& image) {
     }
     ReadResult r = resultOf(d);
     r.cornersKnown = code == 2 && symbolCorners(record, r.corners);
+    return r;
+}
+
+}  // namespace
+
+ReadResult ZelBarcodeReader::read(const ImageView& view) { return read(view, ReadOptions()); }
+
+ReadResult ZelBarcodeReader::read(const ImageView& view, const ReadOptions& options) {
+    if (!view.valid())
+        throw std::invalid_argument("read: a frame of " + std::to_string(view.width) + " x " +
+                                    std::to_string(view.height) + " with rows " + std::to_string(view.rowStride) +
+                                    " bytes apart does not fit " + std::to_string(view.size) + " bytes");
+    AztecCore::Image::GrayBuf image(view.data, view.width, view.height, view.rowStride);
+    return readGray(image, options);
+}
+
+ReadResult readGray(AztecCore::Image::GrayBuf& image, const ReadOptions& options) {
+    ReadResult r = readGrayWith(image, options.verification);
+    r.verification = options.verification;
     return r;
 }
 

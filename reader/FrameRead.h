@@ -5,11 +5,12 @@
 #pragma once
 
 #include "core/image/GrayBuf.h"
+#include "reader/ReadOptions.h"
 #include "reader/ReadResult.h"
 
 namespace ZELBarcodeReader {
 
 // The image is borrowed. Exceptions of the search give NothingFound.
-ReadResult readGray(AztecCore::Image::GrayBuf& image);
+ReadResult readGray(AztecCore::Image::GrayBuf& image, const ReadOptions& options = ReadOptions());
 
 }  // namespace ZELBarcodeReader

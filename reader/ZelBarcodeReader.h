@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "reader/ImageView.h"
+#include "reader/ReadOptions.h"
 #include "reader/ReadResult.h"
 
 #if defined(_WIN32)
@@ -40,11 +41,15 @@ public:
                                                         int width, int height) = 0;
 
     // Everything about the symbol nearest the frame centre (see
-    // ReadResult): the same search as recognize, which it never reads less
-    // than, then reader-initialisation symbols and, where nothing else was
-    // read, runes. The view is
+    // ReadResult): the same search as recognize, then reader-initialisation
+    // symbols and, where nothing else was read, runes. The view is
     // borrowed; std::invalid_argument when its rows do not fit its size.
+    // Strict verification (ReadOptions.h): a symbol recognize reads with
+    // few check codewords may read here as NotReadable.
     ReadResult read(const ImageView& image);
+    // The same with `options`; Verification::Standard accepts what recognize
+    // accepts, and then never reads less than it.
+    ReadResult read(const ImageView& image, const ReadOptions& options);
 
     // A new reader. Readers hold no state; one reader may serve any number
     // of frames, and readers on different threads are independent.

@@ -15,9 +15,11 @@ using AztecCore::Image::GrayBuf;
 using AztecCore::Image::RGBBuf;
 
 bool ImageScanner::scan(const ImageFile& image, bool photo, std::vector<unsigned char>& message,
-                        std::string& status, std::string& reason) {
+                        std::string& status, std::string& reason, bool standard) {
     try {
         auto processor = std::make_unique<ImageProcessor>();
+        processor->setVerification(standard ? AztecCore::Barcode::VerificationPolicy::Standard
+                                            : AztecCore::Barcode::VerificationPolicy::Strict);
         int result = 0;
         if (image.channels == 1 && !photo) {
             GrayBuf gray(image.pixels, image.width, image.height);

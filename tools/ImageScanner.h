@@ -15,9 +15,9 @@ public:
     ImageScanner() = delete;
 
     // The message bytes, or false with a one-line reason. `status` receives
-    // the recognition status text.
+    // the recognition status text. Strict verification unless `standard`.
     static bool scan(const ImageFile& image, bool photo, std::vector<unsigned char>& message,
-                     std::string& status, std::string& reason);
+                     std::string& status, std::string& reason, bool standard = false);
 };
 
 }  // namespace VorlixScan

@@ -73,6 +73,7 @@ std::string resultJson(const std::string& file, const ReadResult& r) {
          ",\"checkCodewords\":" + std::to_string(r.checkCodewords);
     j += ",\"rotation\":" + std::to_string(r.rotation) + ",\"mirrored\":" + flag(r.mirrored);
     j += ",\"readerInit\":" + std::string(flag(r.readerInit));
+    j += ",\"verification\":\"" + std::string(r.verification == Verification::Strict ? "strict" : "standard") + "\"";
     if (r.status != ReadStatus::Read) return j + "}";
     j += ",\"correctedCodewords\":" + std::to_string(r.correctedCodewords);
     j += ",\"identifier\":" + quoted(r.symbologyIdentifier);

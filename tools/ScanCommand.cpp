@@ -20,7 +20,7 @@ namespace VorlixScan {
 namespace {
 
 const char* const kUsage =
-    "usage: vorlix-scan [--raw | --json] [--status] [--photo | --modules] FILE...\n"
+    "usage: vorlix-scan [--raw | --json] [--status] [--standard] [--photo | --modules] FILE...\n"
     "  FILE       an image (JPEG, PNG, WebP, HEIC/AVIF, PGM/PPM, BMP...); '-' reads\n"
     "             standard input\n"
     "  --photo    search the whole image instead of the frame centre\n"
@@ -29,7 +29,10 @@ const char* const kUsage =
     "  --json     write one JSON object per file: status, text, bytes in hex,\n"
     "             identifier, ECI, GS1, structured append, reader init, geometry\n"
     "             (not with --photo)\n"
-    "  --status   write the recognition status text to standard error\n";
+    "  --status   write the recognition status text to standard error\n"
+    "  --standard accept what recognize accepts: the first pass and the photograph\n"
+    "             search correct to full capacity (default: strict, no decode\n"
+    "             with fewer than two check codewords to spare)\n";
 
 }  // namespace
 
@@ -39,6 +42,7 @@ int ScanCommand::run(const std::vector<std::string>& args, std::istream& in, std
     bool raw = false;
     bool json = false;
     bool showStatus = false;
+    bool standard = false;
     std::vector<std::string> files;
     bool optionsEnded = false;
     for (const std::string& a : args) {
@@ -54,6 +58,8 @@ int ScanCommand::run(const std::vector<std::string>& args, std::istream& in, std
             json = true;
         } else if (!optionsEnded && a == "--status") {
             showStatus = true;
+        } else if (!optionsEnded && a == "--standard") {
+            standard = true;
         } else if (!optionsEnded && a == "--help") {
             out << kUsage;
             return kExitDecoded;
@@ -83,10 +89,10 @@ int ScanCommand::run(const std::vector<std::string>& args, std::istream& in, std
             }
         }
         std::istream& input = name == "-" ? in : file;
-        const int status = json ? _scanJson(name, input, mode == Mode::Modules, out, err)
+        const int status = json ? _scanJson(name, input, mode == Mode::Modules, standard, out, err)
                            : mode == Mode::Modules
                                ? _scanModules(name, input, raw, out, err)
-                               : _scanImage(name, input, mode == Mode::Photo, raw, showStatus, out, err);
+                               : _scanImage(name, input, mode == Mode::Photo, raw, showStatus, standard, out, err);
         unreadable |= status == kExitBadInput;
         undecoded |= status == kExitNotDecoded;
     }
@@ -96,7 +102,7 @@ int ScanCommand::run(const std::vector<std::string>& args, std::istream& in, std
 }
 
 int ScanCommand::_scanImage(const std::string& name, std::istream& in, bool photo, bool raw,
-                            bool showStatus, std::ostream& out, std::ostream& err) {
+                            bool showStatus, bool standard, std::ostream& out, std::ostream& err) {
     ImageFile image;
     std::string reason;
     if (!ImageFile::load(in, image, reason)) {
@@ -108,7 +114,7 @@ int ScanCommand::_scanImage(const std::string& name, std::istream& in, bool phot
     }
     std::vector<unsigned char> message;
     std::string status;
-    const bool read = ImageScanner::scan(image, photo, message, status, reason);
+    const bool read = ImageScanner::scan(image, photo, message, status, reason, standard);
     if (showStatus) err << name << ": " << status << "\n";
     if (!read) {
         err << "vorlix-scan: " << name << ": " << reason << "\n";
@@ -142,8 +148,8 @@ int ScanCommand::_scanModules(const std::string& name, std::istream& in, bool ra
     return kExitDecoded;
 }
 
-int ScanCommand::_scanJson(const std::string& name, std::istream& in, bool modules, std::ostream& out,
-                           std::ostream& err) {
+int ScanCommand::_scanJson(const std::string& name, std::istream& in, bool modules, bool standard,
+                           std::ostream& out, std::ostream& err) {
     std::string reason;
     ZELBarcodeReader::ReadResult result;
     if (modules) {
@@ -179,7 +185,9 @@ int ScanCommand::_scanJson(const std::string& name, std::istream& in, bool modul
         view.height = image.height;
         view.rowStride = image.width;
         try {
-            result = ZELBarcodeReader::ZelBarcodeReader::create()->read(view);
+            ZELBarcodeReader::ReadOptions options;
+            if (standard) options.verification = ZELBarcodeReader::Verification::Standard;
+            result = ZELBarcodeReader::ZelBarcodeReader::create()->read(view, options);
         } catch (const std::exception& e) {
             err << "vorlix-scan: " << name << ": " << e.what() << "\n";
             return kExitBadInput;

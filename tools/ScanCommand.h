@@ -21,10 +21,10 @@ public:
 private:
     enum class Mode { Camera, Photo, Modules };
     static int _scanImage(const std::string& name, std::istream& in, bool photo, bool raw,
-                          bool showStatus, std::ostream& out, std::ostream& err);
+                          bool showStatus, bool standard, std::ostream& out, std::ostream& err);
     static void _writeMessage(const std::vector<unsigned char>& message, bool raw, std::ostream& out);
-    static int _scanJson(const std::string& name, std::istream& in, bool modules, std::ostream& out,
-                         std::ostream& err);
+    static int _scanJson(const std::string& name, std::istream& in, bool modules, bool standard,
+                         std::ostream& out, std::ostream& err);
     static int _scanModules(const std::string& name, std::istream& in, bool raw, std::ostream& out,
                             std::ostream& err);
 };

@@ -79,12 +79,6 @@ int ImageProcessor::readAztecCamera(Image::GrayBuf* image, std::string& status) 
         if (r->subtype != AztecCompact)
             r->gridStart = fullRangeReads++ % 2 == 0 ? GridStart::DiagonalNodes : GridStart::AxisNodes;
     };
-    const auto readData = [&](BarCode* r) {
-        nextGridStart(r);
-        std::vector<unsigned char>* read = _readModules(r, &failedReads);
-        if (!read) failedReads.addFailedRead(*r);
-        return read;
-    };
     // Reads of the extra passes must pass the verification margin: they try
     // many grids per frame, and each is another chance of a wrong one decoding.
     const auto readDataVerified = [&](BarCode* r) {
@@ -100,6 +94,14 @@ int ImageProcessor::readAztecCamera(Image::GrayBuf* image, std::string& status) 
         }
         if (!read) failedReads.addFailedRead(*r);
         return read.release();
+    };
+    // the first pass's one grid: strict holds it to the margin too
+    const auto readData = [&](BarCode* r) {
+        if (verification == VerificationPolicy::Strict) return readDataVerified(r);
+        nextGridStart(r);
+        std::vector<unsigned char>* read = _readModules(r, &failedReads);
+        if (!read) failedReads.addFailedRead(*r);
+        return read;
     };
     std::unique_ptr<std::vector<unsigned char>> bytes;
     if (found) bytes.reset(readData(record));
@@ -272,11 +274,18 @@ std::vector<unsigned char>* ImageProcessor::_readModules(BarCode* record, Failed
              : nullptr);
     BarCode flagged;
     if (!bytes && grid && readerInitPass && asReaderInit(*record, flagged)) {
-        ModuleDecoding init;
-        decodeModuleGrid(flagged, pointers, init);
-        if (withinMargin(init)) {
+        if (verification == VerificationPolicy::Strict) {
+            DataReadReport initReport;
+            bytes.reset(AztecDecoder::readModules(&flagged, &pointers, initReport, nullptr,
+                                                  strictCorrectionLimit(flagged.K())));
+            if (bytes && !passesStrictRule(initReport, 1)) bytes.reset();
+        } else {
+            ModuleDecoding init;
+            decodeModuleGrid(flagged, pointers, init);
+            if (withinMargin(init)) bytes = std::make_unique<std::vector<unsigned char>>(init.bytes);
+        }
+        if (bytes) {
             *record = flagged;
-            bytes = std::make_unique<std::vector<unsigned char>>(init.bytes);
             symbolReaderInit = true;
         }
     }

@@ -13,6 +13,7 @@
 #include "core/barcode/BarCode.h"
 #include "core/barcode/BarCodeReader.h"
 #include "core/barcode/RuneSearch.h"
+#include "core/barcode/VerificationPolicy.h"
 #include "core/image/GrayBuf.h"
 
 namespace AztecCore {
@@ -47,7 +48,8 @@ public:
     // within a budget of enlarged pixels per call.
     int readAztecPhoto(Image::RGBBuf* image, std::string& status);
     // New message bytes (caller deletes) or nullptr; `found` tells whether a
-    // bullseye was seen. The image is borrowed.
+    // bullseye was seen. The image is borrowed. A strict read here is judged
+    // as one of the photograph path's.
     std::vector<unsigned char>* readAztecSymbol(Image::GrayBuf* image, bool& found);
 
     std::vector<unsigned char> getMessage() const { return message; }
@@ -84,6 +86,10 @@ public:
     // Whether the small-module pass (2-3 px modules near the centre) may run
     // last, where nothing read.
     void setSmallModulePass(bool on) { smallModulePass = on; }
+    // Which decodes count as read (VerificationPolicy.h): standard, as
+    // recognize and recognizeRawData read, unless set otherwise.
+    void setVerification(VerificationPolicy policy) { verification = policy; }
+    VerificationPolicy getVerification() const { return verification; }
 
 private:
     std::string _aztecInfo(BarCode* record);
@@ -113,6 +119,7 @@ private:
     bool localThresholds = true;
     bool smallModulePass = true;
     bool readerInitPass = false;
+    VerificationPolicy verification = VerificationPolicy::Standard;
 };
 
 }  // namespace Barcode

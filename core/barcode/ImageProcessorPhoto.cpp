@@ -25,6 +25,17 @@ constexpr double kLargestReadModule = 16.0;
 // enlarged pixels one photograph may cost, about a third of a second of one core
 constexpr long long kEnlargedPixelBudget = 24ll << 20;
 
+// The data of `record` as the photograph path's policy accepts it (new bytes,
+// caller deletes, or nullptr): strict sizes its rule to every read a
+// photograph may make, each another draw for a wrong grid.
+std::vector<unsigned char>* readPhotoData(BarCodeReader& engine, BarCode* record, VerificationPolicy policy) {
+    if (policy == VerificationPolicy::Standard) return engine.readModules(record);
+    DataReadReport report;
+    std::unique_ptr<std::vector<unsigned char>> bytes(
+        engine.readModules(record, report, nullptr, strictCorrectionLimit(record->K())));
+    return bytes && passesStrictRule(report, kPhotoAttempts) ? bytes.release() : nullptr;
+}
+
 }  // namespace
 
 int ImageProcessor::readAztecCamera(Image::RGBBuf* image, std::string& status) {
@@ -66,7 +77,7 @@ int ImageProcessor::readAztecPhoto(Image::RGBBuf* image, std::string& status) {
             std::unique_ptr<std::vector<unsigned char>> bytes;
             if (found) {
                 ++bullseyeCount;
-                bytes.reset(positionEngine.readModules(record));
+                bytes.reset(readPhotoData(positionEngine, record, verification));
             }
             if (bytes) {
                 message = *bytes;
@@ -176,7 +187,7 @@ std::vector<unsigned char>* ImageProcessor::readAztecSymbol(Image::GrayBuf* imag
     found = symbolEngine.readBullsEye(
         record, Math::PointI(image->getWidth() / 2, image->getHeight() / 2));
     if (!found) return nullptr;
-    return symbolEngine.readModules(record);
+    return readPhotoData(symbolEngine, record, verification);
 }
 
 }  // namespace Barcode
