@@ -95,11 +95,12 @@ int ImageProcessor::readAztecCamera(Image::GrayBuf* image, std::string& status) 
         if (!read) failedReads.addFailedRead(*r);
         return read.release();
     };
-    // the first pass's one grid: strict holds it to the margin too
+    // the first pass's one grid; strict judges it as one attempt
     const auto readData = [&](BarCode* r) {
-        if (verification == VerificationPolicy::Strict) return readDataVerified(r);
         nextGridStart(r);
-        std::vector<unsigned char>* read = _readModules(r, &failedReads);
+        std::vector<unsigned char>* read = verification == VerificationPolicy::Strict
+                                               ? _readModulesStrict(r, &failedReads, 1)
+                                               : _readModules(r, &failedReads);
         if (!read) failedReads.addFailedRead(*r);
         return read;
     };
@@ -277,8 +278,9 @@ std::vector<unsigned char>* ImageProcessor::_readModules(BarCode* record, Failed
         if (verification == VerificationPolicy::Strict) {
             DataReadReport initReport;
             bytes.reset(AztecDecoder::readModules(&flagged, &pointers, initReport, nullptr,
-                                                  strictCorrectionLimit(flagged.K())));
+                                                  std::max(0, strictCorrectionLimit(flagged, 1))));
             if (bytes && !passesStrictRule(initReport, 1)) bytes.reset();
+            if (bytes && report) *report = initReport;
         } else {
             ModuleDecoding init;
             decodeModuleGrid(flagged, pointers, init);
@@ -290,6 +292,19 @@ std::vector<unsigned char>* ImageProcessor::_readModules(BarCode* record, Failed
         }
     }
     if (bytes) symbolModules = std::move(columns);
+    return bytes.release();
+}
+
+std::vector<unsigned char>* ImageProcessor::_readModulesStrict(BarCode* record, FailedDataReads* failed,
+                                                              long long attempts) {
+    DataReadReport report;
+    std::unique_ptr<std::vector<unsigned char>> bytes(
+        _readModules(record, failed, &report, std::max(0, strictCorrectionLimit(*record, attempts))));
+    if (bytes && !passesStrictRule(report, attempts)) {
+        symbolModules.clear();
+        record->readGrid.clear();
+        bytes.reset();
+    }
     return bytes.release();
 }
 

@@ -98,6 +98,9 @@ private:
     // a read that needs more than `maxCorrections` corrections fails.
     std::vector<unsigned char>* _readModules(BarCode* record, FailedDataReads* failed,
                                              DataReadReport* report = nullptr, int maxCorrections = INT_MAX);
+    // The same data stage, the decode kept only where it passes the strict
+    // rule for a pass of `attempts` data reads.
+    std::vector<unsigned char>* _readModulesStrict(BarCode* record, FailedDataReads* failed, long long attempts);
     std::string _subtype2string(const AztecSubtype& s);
     std::string _rot2string(const Rotation& r);
     std::string _mirror2string(bool mirrored);

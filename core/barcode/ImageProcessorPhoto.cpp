@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 // Colour camera frames and whole photographs: gray conversion, candidate
 // search over the whole image and enlarged re-reads of symbol crops.
+#include <algorithm>
 #include <iostream>
 #include <memory>
 #include <new>
@@ -32,7 +33,7 @@ std::vector<unsigned char>* readPhotoData(BarCodeReader& engine, BarCode* record
     if (policy == VerificationPolicy::Standard) return engine.readModules(record);
     DataReadReport report;
     std::unique_ptr<std::vector<unsigned char>> bytes(
-        engine.readModules(record, report, nullptr, strictCorrectionLimit(record->K())));
+        engine.readModules(record, report, nullptr, std::max(0, strictCorrectionLimit(*record, kPhotoAttempts))));
     return bytes && passesStrictRule(report, kPhotoAttempts) ? bytes.release() : nullptr;
 }
 

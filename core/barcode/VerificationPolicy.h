@@ -7,21 +7,25 @@
 // beyond the first apply the verification margin (VerificationMargin.h).
 //
 // Strict: a decode counts only where a wrong one passing is negligible for
-// the data reads its pass may make on one frame or photograph:
-// - it passes the verification margin (K >= 2, at most (K - 2) / 2
-//   corrections, a well-formed bit stream), and
-// - attempts x chanceOfRandomAcceptance <= kMaxChanceOfRandomAcceptance,
-//   with the attempts of its pass:
-//     first camera pass            1    (one grid per frame)
-//     reader-initialisation re-read 1   (the same grid, its flag taken out)
-//     photograph path              kPhotoAttempts (every direct read and
-//                                  enlargement of every candidate)
-//     passes beyond the first      1 per attempt, as standard has them
-//                                  (their budgets bound the attempts)
-// So a symbol with K = 0 or 1 never reads; a clean symbol (no correction)
-// reads where B * K bits of check make it safe: 2^-(B K) <= 1e-6 / attempts,
-// on the camera K >= 4 with 6-bit codewords, K >= 3 with 8-bit and K >= 2
-// with 10- and 12-bit ones.
+// the data reads its pass may make on one frame or photograph. A word
+// damaged beyond what the correction can take lands within c corrections
+// of another codeword about as often as a random word does, so for a
+// decode of c corrections, all of:
+// - K >= 2 and a well-formed bit stream (as the margin has it);
+// - attempts x chanceOfRandomAcceptance(c, n, K, B) <= 1e-6, with the
+//   attempts of its pass:
+//     first camera pass              1  (one grid per frame)
+//     reader-initialisation re-read  1  (the same grid, its flag taken out)
+//     photograph path                kPhotoAttempts (the direct read and
+//                                    every enlargement of every candidate)
+//     passes beyond the first        their margin, unchanged: at most
+//                                    (K - 2) / 2 corrections and 1e-6 per
+//                                    attempt, within their budgets
+// A symbol with K = 0 or 1 never reads. A clean symbol (c = 0) reads where
+// its B K check bits make 2^-(B K) small enough: on the camera from 20
+// bits (K >= 4 with 6-bit codewords, 3 with 8-bit, 2 with 10- and 12-bit),
+// in a photograph from 29. With many check codewords the rule allows the
+// full capacity, so a symbol at the default level reads as standard reads it.
 #pragma once
 
 #include "core/barcode/VerificationMargin.h"
@@ -35,14 +39,17 @@ enum class VerificationPolicy { Standard, Strict };
 // read directly and then at up to 61 enlargements.
 constexpr long long kPhotoAttempts = 5 * (1 + 61);
 
+// The most corrections the strict rule accepts for a symbol of
+// `totalCodewords` codewords of `codewordBits` bits, `checkCodewords` of
+// them check codewords, in a pass of `attempts` data reads; -1 where not
+// even a clean read is accepted.
+int strictCorrectionLimit(int totalCodewords, int checkCodewords, int codewordBits, long long attempts);
+// The same for the symbol `record` describes.
+int strictCorrectionLimit(const BarCode& record, long long attempts);
+
 // The strict rule for a decode of a pass that makes up to `attempts` data
 // reads (at least 1).
 bool passesStrictRule(const DataReadReport& report, long long attempts);
-
-// The most corrections the strict rule may accept for a symbol of
-// `checkCodewords` check codewords: reads given this as their limit fail
-// sooner where they would be refused anyway.
-inline int strictCorrectionLimit(int checkCodewords) { return correctionsWithinMargin(checkCodewords); }
 
 }  // namespace Barcode
 }  // namespace AztecCore
