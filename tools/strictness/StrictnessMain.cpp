@@ -178,7 +178,7 @@ int main(int argc, char** argv) {
     for (size_t i = 0; i < items.size(); ++i) {
         if (symbols[i].empty()) continue;
         const int size = static_cast<int>(symbols[i].front().grid.size());
-        for (int copies = std::max(1, 160 / size); copies > 0; --copies) usable.push_back(i);
+        for (int copies = std::max(1, 10000 / (size * size)); copies > 0; --copies) usable.push_back(i);
     }
     if (usable.empty()) {
         std::fputs("vorlix-strictness: zint made no symbol\n", stderr);
