@@ -27,7 +27,7 @@ using namespace vorlix_eval;
 
 const char* const kUsage =
     "usage: vorlix-eval [--seed N] [--per-category N] [--threads N]\n"
-    "                   [--category NAME]... [--index I] [--save DIR] [--list-misses]\n"
+    "                   [--category NAME]... [--index I] [--save DIR] [--list-misses] [--strict]\n"
     "  --seed N          corpus seed (default 1); frames follow from seed, category, index\n"
     "  --per-category N  frames per category (default 72: every symbol size twice)\n"
     "  --threads N       reading threads (default: the number of cores)\n"
@@ -35,7 +35,9 @@ const char* const kUsage =
     "  --index I         only frame I of each chosen category\n"
     "  --save DIR        write DIR/<category>-<index>.pgm for every wrong read and false\n"
     "                    positive (and for every frame when --index is given)\n"
-    "  --list-misses     also list the Aztec frames that read nothing\n";
+    "  --list-misses     also list the Aztec frames that read nothing\n"
+    "  --strict          read with read() under strict verification instead of\n"
+    "                    recognizeRawData\n";
 
 struct Options {
     uint64_t seed = 1;
@@ -45,6 +47,7 @@ struct Options {
     int index = -1;
     std::string saveDir;
     bool listMisses = false;
+    bool strict = false;
 };
 
 bool parseNumber(const char* text, long long lo, long long hi, long long& value) {
@@ -58,6 +61,10 @@ bool parse(int argc, char** argv, Options& o) {
         const std::string a = argv[i];
         if (a == "--list-misses") {
             o.listMisses = true;
+            continue;
+        }
+        if (a == "--strict") {
+            o.strict = true;
             continue;
         }
         if (i + 1 >= argc) return false;
@@ -154,7 +161,7 @@ int main(int argc, char** argv) {
     }
 
     const EvalCorpus corpus(o.seed);
-    const EvalRunner runner(corpus, o.threads);
+    const EvalRunner runner(corpus, o.threads, o.strict);
     Sink sink{&o, {}};
     const auto start = std::chrono::steady_clock::now();
     std::vector<FrameResult> results;
@@ -169,7 +176,7 @@ int main(int argc, char** argv) {
 
     const EvalReport report(results);
     const size_t threads = std::min(jobs.size(), static_cast<size_t>(o.threads));
-    std::cout << "Seed " << o.seed << ", " << jobs.size() << " frames, " << threads
+    std::cout << (o.strict ? "Strict read(). " : "") << "Seed " << o.seed << ", " << jobs.size() << " frames, " << threads
               << " threads, " << static_cast<int>(seconds + 0.5) << " s (making and reading).\n\n";
     report.writeTable(std::cout);
     if (!sink.notes.empty()) {

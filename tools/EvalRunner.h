@@ -28,7 +28,10 @@ struct Job {
 
 class EvalRunner {
 public:
-    EvalRunner(const EvalCorpus& corpus, int threads) : corpus_(corpus), threads_(threads) {}
+    // With `strict`, frames are read by read() under strict verification
+    // instead of recognizeRawData.
+    EvalRunner(const EvalCorpus& corpus, int threads, bool strict = false)
+        : corpus_(corpus), threads_(threads), strict_(strict) {}
 
     // One result per job, in job order. `keep` (may be null) is called for
     // every frame with its result, one call at a time.
@@ -39,6 +42,7 @@ public:
 private:
     const EvalCorpus& corpus_;  // borrowed; outlives the runner
     int threads_;
+    bool strict_ = false;
 };
 
 }  // namespace vorlix_eval
