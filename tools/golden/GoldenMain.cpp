@@ -11,10 +11,13 @@
 //   desk  <case number>              ...    (the photograph path on desk photos)
 //   chain <chain> <step> <seed> <category> <index>  <length> <hash>
 //   shared <seed> <category> <index>  <length> <hash>
+//   read <seed> <category> <index>  <the whole ReadResult of read()>
+//   deskread <case number>         ...    (read() on the desk photos, gray)
 //
-// The frames: every frame of the original vorlix-eval categories (named
-// below, so that later categories leave the lines alone; a line shows the
-// position in that list) at seeds 1 and 2, every fourth of them again
+// The frames: every frame of every vorlix-eval category at seeds 1 and 2
+// (the first categories named below, so that later ones leave their lines
+// alone; a line shows the position in that list, and categories the corpus
+// gains later follow in its order), every fourth of the named ones again
 // through the colour path, every case of the second-pass sweep, every ninth
 // eval frame of seed 1 as a photograph and a few desk photographs with and
 // without a symbol.
@@ -23,14 +26,22 @@
 // without symbols and with refused frames between them, each chain through
 // one reader; and frames read concurrently by one reader that every thread
 // shares. Those lines hold the message alone (the reader gives no status),
-// "refused" for a frame the reader rejected. Usage:
-//   vorlix-golden [--threads N] [--part eval|rgb|sweep|photo|desk|chain|shared]...
-// Writes to standard output in a fixed order whatever the thread count.
+// "refused" for a frame the reader rejected. Last, read() on every eval
+// frame of seed 1 and on the desk photographs. Lines of the categories
+// added after the first ones, and of read(), come after all the others, so
+// that no earlier line moves. Usage:
+//   vorlix-golden [--threads N] [--every N] [--part PART]...
+//                 [--compare GOLDEN [--known DIFFERENCES]]
+// Writes to standard output in a fixed order whatever the thread count;
+// with --compare, checks the readings against the golden file instead and
+// names every frame that differs (exit status 1). --every N takes every Nth
+// frame only, for builds that cannot afford all of them.
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <stdexcept>
@@ -39,6 +50,8 @@
 #include <vector>
 
 #include "core/barcode/ImageProcessor.h"
+#include "tools/golden/GoldenCompare.h"
+#include "tools/golden/ReadResultLine.h"
 #include "core/image/GrayBuf.h"
 #include "core/image/RGBBuf.h"
 #include "reader/ZelBarcodeReader.h"
@@ -96,11 +109,7 @@ const DeskCase kDeskCases[] = {
     {1600, 1200, 3, "Data Matrix 12345", 0, 2.5, 700, 500, 0, 559},
 };
 
-uint64_t fnv1a(const std::vector<unsigned char>& bytes) {
-    uint64_t h = 1469598103934665603ull;
-    for (unsigned char b : bytes) h = (h ^ b) * 1099511628211ull;
-    return h;
-}
+uint64_t fnv1a(const std::vector<unsigned char>& bytes) { return vorlix_golden::fnv1a(bytes.data(), bytes.size()); }
 
 std::string escaped(const std::string& s) {
     std::string out;
@@ -155,15 +164,36 @@ std::vector<unsigned char> grayToRgb(const std::vector<unsigned char>& pixels) {
     return rgb;
 }
 
-std::string runDesk(const DeskCase& c) {
+vorlix_test::DeskPhoto makeDesk(const DeskCase& c) {
     vorlix_test::ModuleMatrix symbol;
     if (c.symbology == 1) symbol = vorlix_test::encodeAztec(c.payload, c.size);
     else if (c.symbology == 2) symbol = vorlix_test::encodeSymbology(vorlix_test::symbologyQr(), c.payload);
     else if (c.symbology == 3) symbol = vorlix_test::encodeSymbology(vorlix_test::symbologyDataMatrix(), c.payload);
-    if (c.symbology != 0 && symbol.empty()) return "not encoded";
-    const vorlix_test::DeskPhoto p = vorlix_test::makeDeskPhoto(
-        c.width, c.height, c.symbology == 0 ? nullptr : &symbol, c.module, c.cx, c.cy, c.seed, c.angle);
+    if (c.symbology != 0 && symbol.empty()) return {};
+    return vorlix_test::makeDeskPhoto(c.width, c.height, c.symbology == 0 ? nullptr : &symbol, c.module, c.cx, c.cy,
+                                      c.seed, c.angle);
+}
+
+std::string runDesk(const DeskCase& c) {
+    const vorlix_test::DeskPhoto p = makeDesk(c);
+    if (p.rgb.empty()) return "not encoded";
     return readPhoto(p.rgb, p.width, p.height);
+}
+
+std::string readWhole(const std::vector<unsigned char>& gray, int width, int height) {
+    const ZELBarcodeReader::ImageView view{gray.data(), gray.size(), width, height, width};
+    return vorlix_golden::readResultLine(ZelBarcodeReader::create()->read(view));
+}
+
+// The desk photograph as a camera's gray plane: the luma of its pixels.
+std::string readDeskWhole(const DeskCase& c) {
+    const vorlix_test::DeskPhoto p = makeDesk(c);
+    if (p.rgb.empty()) return "not encoded";
+    std::vector<unsigned char> gray(static_cast<size_t>(p.width) * static_cast<size_t>(p.height));
+    for (size_t i = 0; i < gray.size(); ++i)
+        gray[i] = static_cast<unsigned char>(
+            (2125 * p.rgb[3 * i] + 7154 * p.rgb[3 * i + 1] + 721 * p.rgb[3 * i + 2]) / 10000);
+    return readWhole(gray, p.width, p.height);
 }
 
 std::string messageOnly(const std::vector<unsigned char>& bytes) {
@@ -212,6 +242,7 @@ std::string run(const Job& j) {
             return readThrough(*j.sharedReader, corpus.makeFrame(j.category, j.index));
         }
         if (j.part == "desk") return runDesk(kDeskCases[j.number]);
+        if (j.part == "deskread") return readDeskWhole(kDeskCases[j.number]);
         if (j.part == "sweep") {
             const roundtrip::Frame f = roundtrip::render(j.sweepCase);
             if (!f.encoded) return "not encoded";
@@ -220,6 +251,7 @@ std::string run(const Job& j) {
         const vorlix_eval::EvalCorpus corpus(j.seed);
         const vorlix_eval::Frame f = corpus.makeFrame(j.category, j.index);
         if (j.part == "photo") return readPhoto(grayToRgb(f.pixels), f.width, f.height);
+        if (j.part == "read") return readWhole(f.pixels, f.width, f.height);
         return j.part == "rgb" ? readColour(f.pixels, f.width, f.height) : readGray(f.pixels, f.width, f.height);
     } catch (const std::exception& e) {
         return std::string("exception ") + e.what();
@@ -227,32 +259,61 @@ std::string run(const Job& j) {
 }
 
 std::string label(const Job& j) {
-    if (j.part == "sweep" || j.part == "desk") return j.part + " " + std::to_string(j.number);
+    if (j.part == "sweep" || j.part == "desk" || j.part == "deskread") return j.part + " " + std::to_string(j.number);
     if (j.part == "chain") return "";  // each of its lines carries its own label
     return j.part + " " + std::to_string(j.seed) + " " + std::to_string(j.goldenCategory) + " " + std::to_string(j.index);
 }
 
 }  // namespace
 
+namespace {
+
+const char* const kUsage =
+    "usage: vorlix-golden [--threads N] [--every N] [--part eval|rgb|sweep|photo|desk|chain|shared|read|deskread]...\n"
+    "                     [--compare GOLDEN [--known DIFFERENCES]]\n";
+
+bool knownPart(const std::string& p) {
+    for (const char* k : {"eval", "rgb", "sweep", "photo", "desk", "chain", "shared", "read", "deskread"})
+        if (p == k) return true;
+    return false;
+}
+
+std::vector<std::string> fileLines(const std::string& path, bool& ok) {
+    std::vector<std::string> lines;
+    std::ifstream in(path);
+    if (!in) {
+        std::cerr << "vorlix-golden: cannot read " << path << "\n";
+        ok = false;
+        return lines;
+    }
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    return lines;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    size_t every = 1;
+    std::string compareWith, knownDifferences;
     std::vector<std::string> parts;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string a = argv[i], v = argv[i + 1];
         if (a == "--threads") threads = std::max(1, std::atoi(v.c_str()));
-        else if (a == "--part" && (v == "eval" || v == "rgb" || v == "sweep" || v == "photo" || v == "desk" ||
-                                   v == "chain" || v == "shared"))
-            parts.push_back(v);
+        else if (a == "--every") every = static_cast<size_t>(std::max(1, std::atoi(v.c_str())));
+        else if (a == "--compare") compareWith = v;
+        else if (a == "--known") knownDifferences = v;
+        else if (a == "--part" && knownPart(v)) parts.push_back(v);
         else {
-            std::cerr << "usage: vorlix-golden [--threads N] [--part eval|rgb|sweep|photo|desk|chain|shared]...\n";
+            std::cerr << kUsage;
             return 2;
         }
     }
-    if (argc % 2 == 0) {
-        std::cerr << "usage: vorlix-golden [--threads N] [--part eval|rgb|sweep|photo|desk|chain|shared]...\n";
+    if (argc % 2 == 0 || (!knownDifferences.empty() && compareWith.empty())) {
+        std::cerr << kUsage;
         return 2;
     }
-    if (parts.empty()) parts = {"eval", "rgb", "sweep", "photo", "desk", "chain", "shared"};
+    if (parts.empty()) parts = {"eval", "rgb", "sweep", "photo", "desk", "chain", "shared", "read", "deskread"};
     const auto wanted = [&](const char* p) { return std::find(parts.begin(), parts.end(), p) != parts.end(); };
 
     // The categories by name, as the golden file was first written: a category
@@ -271,6 +332,11 @@ int main(int argc, char** argv) {
         }
         categories.push_back(c);
     }
+    // every later category, in the corpus's order, after the named ones
+    std::vector<int> laterCategories;
+    const int corpusCategories = static_cast<int>(vorlix_eval::EvalCorpus::categories().size());
+    for (int c = 0; c < corpusCategories; ++c)
+        if (std::find(categories.begin(), categories.end(), c) == categories.end()) laterCategories.push_back(c);
     constexpr int perCategory = 72;  // vorlix-eval's default: every symbol size twice
     std::vector<Job> jobs;
     for (const char* part : {"eval", "rgb"}) {
@@ -352,6 +418,56 @@ int main(int argc, char** argv) {
                 jobs.push_back(j);
             }
 
+    // Lines added after the ones above: no earlier line moves.
+    std::vector<int> allCategories = categories;
+    allCategories.insert(allCategories.end(), laterCategories.begin(), laterCategories.end());
+    if (wanted("eval"))
+        for (uint64_t seed : {1ull, 2ull})
+            for (size_t l = 0; l < laterCategories.size(); ++l)
+                for (int i = 0; i < perCategory; ++i) {
+                    Job j;
+                    j.part = "eval";
+                    j.seed = seed;
+                    j.category = laterCategories[l];
+                    j.goldenCategory = static_cast<int>(categories.size() + l);
+                    j.index = i;
+                    jobs.push_back(j);
+                }
+    if (wanted("photo"))
+        for (size_t l = 0; l < laterCategories.size(); ++l)
+            for (int i = 0; i < perCategory; i += 9) {
+                Job j;
+                j.part = "photo";
+                j.seed = 1;
+                j.category = laterCategories[l];
+                j.goldenCategory = static_cast<int>(categories.size() + l);
+                j.index = i;
+                jobs.push_back(j);
+            }
+    if (wanted("read"))
+        for (size_t g = 0; g < allCategories.size(); ++g)
+            for (int i = 0; i < perCategory; ++i) {
+                Job j;
+                j.part = "read";
+                j.seed = 1;
+                j.category = allCategories[g];
+                j.goldenCategory = static_cast<int>(g);
+                j.index = i;
+                jobs.push_back(j);
+            }
+    if (wanted("deskread"))
+        for (size_t n = 0; n < sizeof kDeskCases / sizeof kDeskCases[0]; ++n) {
+            Job j;
+            j.part = "deskread";
+            j.number = n;
+            jobs.push_back(j);
+        }
+    if (every > 1) {
+        std::vector<Job> sample;
+        for (size_t i = 0; i < jobs.size(); i += every) sample.push_back(jobs[i]);
+        jobs.swap(sample);
+    }
+
     std::vector<std::string> lines(jobs.size());
     std::atomic<size_t> next{0};
     auto work = [&]() {
@@ -361,9 +477,27 @@ int main(int argc, char** argv) {
     for (int t = 1; t < threads; ++t) pool.emplace_back(work);
     work();
     for (auto& t : pool) t.join();
+    std::vector<std::string> out;
     for (size_t i = 0; i < jobs.size(); ++i) {
         const std::string l = label(jobs[i]);
-        std::cout << l << (l.empty() ? "" : " ") << lines[i] << "\n";
+        std::string text = l + (l.empty() ? "" : " ") + lines[i];
+        // a chain job writes one line per step
+        for (size_t start = 0;;) {
+            const size_t end = text.find('\n', start);
+            out.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+            if (end == std::string::npos) break;
+            start = end + 1;
+        }
     }
-    return 0;
+    if (compareWith.empty()) {
+        for (const std::string& l : out) std::cout << l << "\n";
+        return 0;
+    }
+    bool ok = true;
+    const std::vector<std::string> golden = fileLines(compareWith, ok);
+    const std::vector<std::string> known =
+        knownDifferences.empty() ? std::vector<std::string>{} : fileLines(knownDifferences, ok);
+    if (!ok) return 2;
+    const bool whole = every == 1 && parts.size() == 9;
+    return vorlix_golden::compareWithGolden(out, golden, known, whole, std::cout) ? 0 : 1;
 }
