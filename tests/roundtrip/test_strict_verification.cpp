@@ -113,6 +113,7 @@ TEST(StrictVerification, RefusesWhatTheStandardFirstPassMiscorrects) {
     const Miscorrected cases[] = {
         {"full-range 1 layer, 4 check codewords", periodic("AB", 20), 5,
          {{0, 16}, {3, 0}, {10, 0}, {13, 1}, {18, 12}, {18, 13}}},
+        {"compact 2 layers, 4 check codewords", periodic("AB", 43), 2, {{2, 10}, {4, 2}, {17, 15}}},
     };
     for (const Miscorrected& c : cases) {
         SCOPED_TRACE(c.name);
