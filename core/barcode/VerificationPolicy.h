@@ -24,8 +24,9 @@
 // A symbol with K = 0 or 1 never reads. A clean symbol (c = 0) reads where
 // its B K check bits make 2^-(B K) small enough: on the camera from 20
 // bits (K >= 4 with 6-bit codewords, 3 with 8-bit, 2 with 10- and 12-bit),
-// in a photograph from 29. With many check codewords the rule allows the
-// full capacity, so a symbol at the default level reads as standard reads it.
+// in a photograph from 29. At zint's default level every symbol of 8-bit
+// codewords or more may take its full capacity on both paths; the 6-bit
+// ones (1 and 2 layers) one to two corrections less.
 #pragma once
 
 #include "core/barcode/VerificationMargin.h"
