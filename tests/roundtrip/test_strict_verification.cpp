@@ -137,6 +137,20 @@ TEST(StrictVerification, RefusesWhatTheStandardFirstPassMiscorrects) {
     }
 }
 
+TEST(StrictVerification, RefusesWhatThePhotographSearchMiscorrects) {
+    using AztecCore::Barcode::VerificationPolicy;
+    // found in a desk photograph by vorlix-strictness, and here again with
+    // the symbol at the photograph's centre
+    vorlix_test::ModuleMatrix m = vorlix_test::encodeAztec("URDQPXsGXWTGHkETCHVUjITRJZEbFITLWVeXQM", 6);
+    ASSERT_FALSE(m.empty());
+    for (const auto& f : {std::make_pair(13, 3), std::make_pair(20, 16), std::make_pair(22, 9)})
+        m.set(f.first, f.second, !m.at(f.first, f.second));
+    const std::string standard = readPhoto(m, VerificationPolicy::Standard);
+    ASSERT_FALSE(standard.empty());
+    ASSERT_NE(standard, "URDQPXsGXWTGHkETCHVUjITRJZEbFITLWVeXQM") << "full-range 2 layers, 4 check codewords";
+    EXPECT_EQ(readPhoto(m, VerificationPolicy::Strict), "");
+}
+
 TEST(StrictVerification, CleanSymbolsReadWhereTheirCheckBitsSuffice) {
     using AztecCore::Barcode::VerificationPolicy;
     struct Case {
