@@ -134,6 +134,15 @@ TEST(StrictVerification, RefusesWhatTheStandardFirstPassMiscorrects) {
         EXPECT_EQ(strict.status, ReadStatus::NotReadable) << asText(strict.bytes);
         EXPECT_EQ(strict.verification, Verification::Strict);
         EXPECT_EQ(strict.checkCodewords, asRecognize.checkCodewords);
+        // read() without options is strict
+        ZELBarcodeReader::ImageView view;
+        view.data = frame.pixels.data();
+        view.size = frame.pixels.size();
+        view.width = view.rowStride = frame.width;
+        view.height = frame.height;
+        const ReadResult byDefault = ZelBarcodeReader::create()->read(view);
+        EXPECT_EQ(byDefault.status, ReadStatus::NotReadable);
+        EXPECT_EQ(byDefault.verification, Verification::Strict);
     }
 }
 
