@@ -28,7 +28,7 @@ using namespace vorlix_eval;
 
 const char* const kUsage =
     "usage: vorlix-eval [--seed N] [--per-category N] [--threads N]\n"
-    "                   [--category NAME]... [--index I] [--save DIR] [--list-misses]\n"
+    "                   [--category NAME]... [--index I] [--save DIR] [--list-misses] [--strict]\n"
     "  --seed N          corpus seed (default 1); frames follow from seed, category, index\n"
     "  --per-category N  frames per category (default 72: every symbol size twice)\n"
     "  --threads N       reading threads (default: the number of cores)\n"
@@ -40,7 +40,9 @@ const char* const kUsage =
     "  --read-all        read every frame with readAll (frames of several symbols always are)\n"
     "  --read-all-photo  read every frame with readAllPhoto\n"
     "  --plot DIR        also write DIR/README.md (the table) and an SVG chart of the\n"
-    "                    share read against every condition that varies in a category\n";
+    "                    share read against every condition that varies in a category\n"
+    "  --strict          read with read() under strict verification instead of\n"
+    "                    recognizeRawData (and readAll strict too)\n";
 
 struct Options {
     uint64_t seed = 1;
@@ -53,6 +55,7 @@ struct Options {
     bool listMisses = false;
     bool readAll = false;
     bool readAllPhoto = false;
+    bool strict = false;
 };
 
 bool parseNumber(const char* text, long long lo, long long hi, long long& value) {
@@ -71,6 +74,10 @@ bool parse(int argc, char** argv, Options& o) {
         if (a == "--read-all" || a == "--read-all-photo") {
             o.readAll = true;
             o.readAllPhoto = a == "--read-all-photo";
+            continue;
+        }
+        if (a == "--strict") {
+            o.strict = true;
             continue;
         }
         if (i + 1 >= argc) return false;
@@ -192,7 +199,7 @@ int main(int argc, char** argv) {
     }
 
     const EvalCorpus corpus(o.seed);
-    EvalRunner runner(corpus, o.threads);
+    EvalRunner runner(corpus, o.threads, o.strict);
     runner.readAllEverywhere(o.readAll, o.readAllPhoto);
     Sink sink{&o, {}, {}};
     const auto start = std::chrono::steady_clock::now();
@@ -208,7 +215,7 @@ int main(int argc, char** argv) {
 
     const EvalReport report(results);
     const size_t threads = std::min(jobs.size(), static_cast<size_t>(o.threads));
-    std::cout << "Seed " << o.seed << ", " << jobs.size() << " frames, " << threads
+    std::cout << (o.strict ? "Strict read(). " : "") << "Seed " << o.seed << ", " << jobs.size() << " frames, " << threads
               << " threads, " << static_cast<int>(seconds + 0.5) << " s (making and reading).\n\n";
     report.writeTable(std::cout);
     if (!sink.notes.empty()) {

@@ -31,7 +31,11 @@ struct Job {
 
 class EvalRunner {
 public:
-    EvalRunner(const EvalCorpus& corpus, int threads) : corpus_(corpus), threads_(threads) {}
+    // With `strict`, frames are read by read() under strict verification
+    // instead of recognizeRawData, and readAll under strict verification too;
+    // without it, readAll under standard.
+    EvalRunner(const EvalCorpus& corpus, int threads, bool strict = false)
+        : corpus_(corpus), threads_(threads), strict_(strict) {}
     // With it, frames of one symbol and frames without any are read with
     // readAll too: a frame counts as read when its payload is among the
     // results, and any read result of a frame without a symbol is a false positive.
@@ -52,6 +56,7 @@ private:
     int threads_;
     bool readAll_ = false;
     bool readAllPhoto_ = false;
+    bool strict_ = false;
 };
 
 }  // namespace vorlix_eval

@@ -18,6 +18,7 @@
 #include "core/barcode/DecodeBudget.h"
 #include "core/barcode/DottedPasses.h"
 #include "core/barcode/FailedDataReads.h"
+#include "core/barcode/VerificationPolicy.h"
 
 namespace AztecCore {
 namespace Barcode {
@@ -72,6 +73,9 @@ public:
     BarCode& record;
     bool found = false;  // `record` holds a mode message that read
     const PassSwitches& switches;
+    // Which decodes the first pass and the reader-initialisation re-read
+    // accept; the passes beyond the first keep their margin under both.
+    VerificationPolicy verification = VerificationPolicy::Standard;
     CentreMemo centres;           // the centres the centre stage found
     FailedDataReads failedReads;  // every failed data read of the frame
     // The dotted pass's leads for its late step (set when it ran).
