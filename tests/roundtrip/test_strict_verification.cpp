@@ -160,6 +160,59 @@ TEST(StrictVerification, RefusesWhatThePhotographSearchMiscorrects) {
     EXPECT_EQ(readPhoto(m, VerificationPolicy::Strict), "");
 }
 
+// readAll's first result is read()'s: strict unless the options say standard.
+TEST(StrictVerification, ReadAllRefusesWhatTheStandardFirstPassMiscorrects) {
+    vorlix_test::ModuleMatrix m = vorlix_test::encodeAztec(periodic("AB", 43), 2);
+    ASSERT_FALSE(m.empty());
+    for (const auto& f : {std::make_pair(2, 10), std::make_pair(4, 2), std::make_pair(17, 15)})
+        m.set(f.first, f.second, !m.at(f.first, f.second));
+    const Frame frame = cleanFrame(m);
+    const ZELBarcodeReader::ImageView view = ZELBarcodeReader::ImageView::gray(
+        frame.pixels, ZELBarcodeReader::Width{frame.width}, ZELBarcodeReader::Height{frame.height});
+    const auto reader = ZelBarcodeReader::create();
+    const std::string wrong = asText(reader->recognizeRawData(frame.pixels, frame.width, frame.height));
+    ASSERT_FALSE(wrong.empty());
+    ASSERT_NE(wrong, periodic("AB", 43));
+    ReadOptions standard;
+    standard.verification = Verification::Standard;
+    const std::vector<ReadResult> asRecognize = reader->readAll(view, standard);
+    ASSERT_FALSE(asRecognize.empty());
+    EXPECT_EQ(asRecognize.front().status, ReadStatus::Read);
+    EXPECT_EQ(asText(asRecognize.front().bytes), wrong);
+    EXPECT_EQ(asRecognize.front().verification, Verification::Standard);
+    for (const auto& all : {reader->readAll(view), reader->readAllPhoto(view)}) {
+        ASSERT_FALSE(all.empty()) << "the symbol is seen";
+        for (const ReadResult& r : all) {
+            EXPECT_EQ(r.verification, Verification::Strict);
+            if (r.status == ReadStatus::Read) {
+                EXPECT_NE(asText(r.bytes), wrong);
+            }
+        }
+    }
+}
+
+// readPhoto through the public API: strict by default, standard on request.
+TEST(StrictVerification, ReadPhotoIsStrictByDefault) {
+    vorlix_test::ModuleMatrix m = vorlix_test::encodeAztec("URDQPXsGXWTGHkETCHVUjITRJZEbFITLWVeXQM", 6);
+    ASSERT_FALSE(m.empty());
+    for (const auto& f : {std::make_pair(13, 3), std::make_pair(20, 16), std::make_pair(22, 9)})
+        m.set(f.first, f.second, !m.at(f.first, f.second));
+    const vorlix_test::DeskPhoto p = vorlix_test::makeDeskPhoto(420, 360, &m, 4.0, 210, 180, 7);
+    const ZELBarcodeReader::ImageView view =
+        ZELBarcodeReader::ImageView::colour(ZELBarcodeReader::PixelFormat::Rgb, p.rgb.data(), p.rgb.size(),
+                                            ZELBarcodeReader::Width{p.width}, ZELBarcodeReader::Height{p.height});
+    const auto reader = ZelBarcodeReader::create();
+    ReadOptions standard;
+    standard.verification = Verification::Standard;
+    const ReadResult asBefore = reader->readPhoto(view, standard);
+    ASSERT_EQ(asBefore.status, ReadStatus::Read);
+    ASSERT_NE(asText(asBefore.bytes), "URDQPXsGXWTGHkETCHVUjITRJZEbFITLWVeXQM");
+    EXPECT_EQ(asBefore.verification, Verification::Standard);
+    const ReadResult strict = reader->readPhoto(view);
+    EXPECT_NE(strict.status, ReadStatus::Read) << asText(strict.bytes);
+    EXPECT_EQ(strict.verification, Verification::Strict);
+}
+
 TEST(StrictVerification, CleanSymbolsReadWhereTheirCheckBitsSuffice) {
     using AztecCore::Barcode::VerificationPolicy;
     struct Case {
