@@ -268,6 +268,8 @@ py::tuple readPhoto(const py::handle& image, const py::object& channels) {
             }
         }
         AztecCore::Barcode::ImageProcessor processor;
+        // strict, as the reader's readPhoto is by default
+        processor.setVerification(AztecCore::Barcode::VerificationPolicy::Strict);
         std::string status;
         try {
             code = processor.readAztecPhoto(&colour, status);
@@ -281,6 +283,7 @@ py::tuple readPhoto(const py::handle& image, const py::object& channels) {
         if (code == 2) message = processor.getMessage();
     }
     ReadResult r;
+    r.verification = ZELBarcodeReader::Verification::Strict;
     r.status = code == 2   ? ZELBarcodeReader::ReadStatus::Read
                : code == 1 ? ZELBarcodeReader::ReadStatus::NotReadable
                            : ZELBarcodeReader::ReadStatus::NothingFound;
