@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/barcode/ImageProcessor.h"
+#include "core/pipeline/ImageProcessor.h"
 #include "core/image/GrayBuf.h"
 #include "tools/EvalCorpus.h"
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "core/barcode/ImageProcessor.h"
-#include "core/barcode/ModuleEdgeFit.h"
-#include "core/barcode/RingCandidates.h"
+#include "core/pipeline/ImageProcessor.h"
+#include "core/passes/refit/ModuleEdgeFit.h"
+#include "core/passes/off_centre/RingCandidates.h"
 #include "core/image/GrayBuf.h"
 #include "core/math/LinearAlgebra.h"
 #include "tests/support/FrameRenderer.h"

@@ -26,7 +26,7 @@
 
 #include "bench/HeapCounter.h"
 #include "bench/HostileSymbols.h"
-#include "core/barcode/ImageProcessor.h"
+#include "core/pipeline/ImageProcessor.h"
 #include "core/image/RGBBuf.h"
 #include "reader/ZelBarcodeReader.h"
 #include "tests/support/FrameRenderer.h"

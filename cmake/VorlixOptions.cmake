@@ -1,6 +1,10 @@
 # SPDX-License-Identifier: Apache-2.0
 # Compiler flags shared by every target of the project.
 add_compile_options(-Wall -Wextra)
+# No fused multiply-add: ARM (and x86 with FMA) would otherwise round a * b + c
+# once where x86-64's SSE2 rounds twice, and move coordinates between the
+# ABIs (GCC contracts by default, clang within expressions, the NDK's too)
+add_compile_options(-ffp-contract=off)
 if(VORLIX_WERROR)
   add_compile_options(-Werror)
 endif()

@@ -9,9 +9,9 @@
 #include <memory>
 #include <vector>
 
-#include "core/barcode/AztecDecoder.h"
-#include "core/barcode/BarCode.h"
-#include "core/barcode/ModuleDecoding.h"
+#include "core/decoder/AztecDecoder.h"
+#include "core/record/BarCode.h"
+#include "core/decoder/ModuleDecoding.h"
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/ModuleInput.h"
 #include "fuzz/ModuleSymbol.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/barcode/ImageProcessor.h"
+#include "core/pipeline/ImageProcessor.h"
 #include "core/image/RGBBuf.h"
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/PhotoInput.h"

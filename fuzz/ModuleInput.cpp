@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "fuzz/ModuleInput.h"
 
-#include "core/barcode/BarCode.h"
+#include "core/record/BarCode.h"
 #include "fuzz/InputBytes.h"
 
 namespace VorlixFuzz {

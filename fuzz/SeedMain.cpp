@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "core/barcode/AztecDecoder.h"
-#include "core/barcode/BarCode.h"
+#include "core/decoder/AztecDecoder.h"
+#include "core/record/BarCode.h"
 #include "fuzz/FrameInput.h"
 #include "fuzz/ModuleInput.h"
 #include "fuzz/ModuleSymbol.h"

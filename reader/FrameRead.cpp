@@ -5,10 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "core/barcode/ImageProcessor.h"
-#include "core/barcode/ModuleDecoding.h"
+#include "core/pipeline/ImageProcessor.h"
+#include "core/decoder/ModuleDecoding.h"
 #include "core/image/GrayBuf.h"
-#include "core/text/CharacterSets.h"
 #include "reader/FrameRead.h"
 #include "reader/ResultAssembly.h"
 #include "reader/ViewImages.h"
@@ -16,21 +15,6 @@
 
 namespace ZELBarcodeReader {
 namespace {
-
-// The message bytes alone, without their content read: ISO 8859-1 text,
-// not exact, no ECI, structured append or FNC1 interpreted, no corners.
-ReadResult bytesOnly(const std::vector<unsigned char>& bytes, const AztecCore::Barcode::BarCode& record) {
-    AztecCore::Barcode::ModuleDecoding d;
-    d.failure = AztecCore::Barcode::ModuleFailure::None;
-    AztecCore::Barcode::describeSymbol(record, d);
-    ReadResult r = resultOf(d);
-    r.bytes = bytes;
-    r.text.clear();
-    for (unsigned char b : bytes) AztecCore::Text::appendCodePoint(b, r.text);
-    r.textExact = false;
-    r.symbologyIdentifier = "]z0";
-    return r;
-}
 
 // Where the camera search read nothing: a rune, or nothing found.
 ReadResult readRuneFrame(AztecCore::Barcode::ImageProcessor& processor, AztecCore::Image::GrayBuf& image) {
@@ -73,20 +57,7 @@ ReadResult readGrayWith(AztecCore::Image::GrayBuf& image, Verification verificat
     if (recordOut) *recordOut = record;
     ModuleDecoding d;
     const Reading* reading = processor->getReading();
-    if (code == 2 && (!reading || reading->record.readBits.empty())) {
-        // A read that hands on no data bits (some reads of large symbols,
-        // not yet traced): its module grid decoded again, and where it keeps
-        // none, the message bytes as recognize gives them.
-        if (processor->getModules().empty()) return bytesOnly(processor->getMessage(), record);
-        std::vector<std::vector<bool>> columns = processor->getModules();
-        std::vector<std::vector<bool>*> grid;
-        for (auto& column : columns) grid.push_back(&column);
-        decodeModuleGrid(record, grid, d);
-        d.readerInit = processor->readReaderInit();
-        // the same grid and record read the same message; anything else
-        // would be a fault, and no message is better than another one
-        if (!d.ok() || d.bytes != processor->getMessage()) return {};
-    } else if (code == 2) {
+    if (code == 2 && reading) {
         // the content from the data bits the pass corrected: nothing is decoded twice
         describeSymbol(reading->record, d);
         d.failure = ModuleFailure::None;

@@ -4,7 +4,7 @@
 // before the search runs).
 #pragma once
 
-#include "core/barcode/BarCode.h"
+#include "core/record/BarCode.h"
 #include "core/image/GrayBuf.h"
 #include "reader/ReadOptions.h"
 #include "reader/ReadResult.h"

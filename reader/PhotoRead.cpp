@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "core/barcode/ImageProcessor.h"
+#include "core/pipeline/ImageProcessor.h"
 #include "core/text/CharacterSets.h"
 #include "reader/ViewImages.h"
 #include "reader/ZelBarcodeReader.h"

@@ -7,14 +7,15 @@
 #include <memory>
 #include <new>
 
-#include "core/barcode/BarCodeFinder.h"
-#include "core/barcode/BarCodeReader.h"
-#include "core/barcode/CentreMemo.h"
-#include "core/barcode/FailedDataReads.h"
-#include "core/barcode/ModuleDecoding.h"
-#include "core/barcode/RingCandidates.h"
-#include "core/barcode/SearchAttempt.h"
-#include "core/barcode/VerificationMargin.h"
+#include "core/locate/BarCodeFinder.h"
+#include "core/locate/BarCodeReader.h"
+#include "core/locate/CentreMemo.h"
+#include "core/record/FailedDataReads.h"
+#include "core/decoder/ModuleDecoding.h"
+#include "core/passes/off_centre/RingCandidates.h"
+#include "core/locate/SearchAttempt.h"
+#include "core/locate/VerifiedRead.h"
+#include "core/decoder/VerificationMargin.h"
 #include "reader/FrameRead.h"
 #include "reader/ResultAssembly.h"
 #include "reader/SymbolSet.h"

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "core/barcode/MessageContent.h"
+#include "core/decoder/MessageContent.h"
 #include "core/math/LinearAlgebra.h"
 #include "core/text/CharacterSets.h"
 

@@ -3,8 +3,8 @@
 // message content its data bits hold, and the record's image geometry.
 #pragma once
 
-#include "core/barcode/BarCode.h"
-#include "core/barcode/ModuleDecoding.h"
+#include "core/record/BarCode.h"
+#include "core/decoder/ModuleDecoding.h"
 #include "reader/ReadResult.h"
 
 namespace ZELBarcodeReader {

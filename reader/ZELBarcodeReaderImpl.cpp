@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "core/barcode/ImageProcessor.h"
+#include "core/pipeline/ImageProcessor.h"
 #include "core/image/GrayBuf.h"
 #include "reader/ReadError.h"
 

@@ -6,7 +6,8 @@
 #include <cstdio>
 #include <random>
 
-#include "core/barcode/BarCode.h"
+#include "core/common/Constants.h"
+#include "core/record/BarCode.h"
 #include "tests/support/FrameRenderer.h"
 #include "tests/support/SymbolSheet.h"
 #include "tests/support/ZintSymbol.h"
@@ -45,7 +46,7 @@ const char* const kNames[kCategoryCount] = {
     "compact 4 layers with few check codewords",
     "several symbols: frames", "several symbols: photographs"};
 
-constexpr double kPi = 3.14159265358979323846;
+using AztecCore::Common::kPi;
 
 uint64_t splitmix(uint64_t x) {
     x += 0x9e3779b97f4a7c15ull;

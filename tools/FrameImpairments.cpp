@@ -5,7 +5,8 @@
 #include <cmath>
 #include <memory>
 
-#include "core/barcode/BarCode.h"
+#include "core/common/Constants.h"
+#include "core/record/BarCode.h"
 
 #include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
@@ -13,7 +14,7 @@
 namespace vorlix_eval {
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+using AztecCore::Common::kPi;
 
 void appendBytes(void* context, void* data, int size) {
     auto* out = static_cast<std::vector<uint8_t>*>(context);

@@ -5,8 +5,8 @@
 #include <exception>
 #include <memory>
 
-#include "core/barcode/ImageProcessor.h"
-#include "core/barcode/ModuleDecoding.h"
+#include "core/pipeline/ImageProcessor.h"
+#include "core/decoder/ModuleDecoding.h"
 #include "core/image/GrayBuf.h"
 #include "core/image/RGBBuf.h"
 #include "reader/ResultAssembly.h"

@@ -4,10 +4,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/common/Constants.h"
+
 namespace vorlix_eval {
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+using AztecCore::Common::kPi;
 
 uint8_t toGray(double v) { return static_cast<uint8_t>(std::clamp(std::lround(v), 0L, 255L)); }
 

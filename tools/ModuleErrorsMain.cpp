@@ -18,12 +18,12 @@
 #include <string>
 #include <vector>
 
-#include "core/barcode/BarCodeReader.h"
-#include "core/barcode/BlurredSymbol.h"
-#include "core/barcode/BullseyeFit.h"
-#include "core/barcode/CandidateList.h"
-#include "core/barcode/GridRefit.h"
-#include "core/barcode/ModuleEdgeFit.h"
+#include "core/locate/BarCodeReader.h"
+#include "core/passes/blur/BlurredSymbol.h"
+#include "core/passes/blur/BullseyeFit.h"
+#include "core/locate/CandidateList.h"
+#include "core/passes/refit/GridRefit.h"
+#include "core/passes/refit/ModuleEdgeFit.h"
 #include "core/image/GrayBuf.h"
 #include "tests/support/FrameRenderer.h"
 #include "tests/support/ZintSymbol.h"

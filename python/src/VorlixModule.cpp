@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "core/barcode/ImageProcessor.h"
+#include "core/pipeline/ImageProcessor.h"
 #include "core/image/Channel8.h"
 #include "core/image/RGBBuf.h"
 #include "core/text/CharacterSets.h"

@@ -7,12 +7,13 @@
 #include <cstdlib>
 #include <memory>
 
+#include "core/common/Constants.h"
 #include "core/image/GrayBuf.h"
 #include "core/math/PointF.h"
 
 namespace drawn_bullseye {
 
-constexpr double kPi = 3.14159265358979323846;
+using AztecCore::Common::kPi;
 
 // Gray 220 with dark modules at 30, 10 pixels per module, centred on the
 // point (320, 240) between pixels and turned clockwise by `angle` degrees.

@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "core/barcode/GridRefit.h"
-#include "core/barcode/ModuleDecoding.h"
+#include "core/passes/refit/GridRefit.h"
+#include "core/decoder/ModuleDecoding.h"
 #include "core/image/GrayBuf.h"
 #include "tests/support/ZintSymbol.h"
 

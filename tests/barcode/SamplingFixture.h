@@ -5,7 +5,7 @@
 #include <functional>
 #include <vector>
 
-#include "core/barcode/BarCodeReader.h"
+#include "core/locate/BarCodeReader.h"
 #include "core/image/GrayBuf.h"
 #include "core/math/LinearAlgebra.h"
 #include "core/math/PointF.h"

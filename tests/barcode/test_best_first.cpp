@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/barcode/BestFirst.h"
+#include "core/passes/thermal_print/BestFirst.h"
 
 using AztecCore::Barcode::BestFirst;
 

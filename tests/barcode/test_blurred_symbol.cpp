@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "core/barcode/BullseyeFit.h"
-#include "core/barcode/GridRefit.h"
-#include "core/barcode/ModuleDecoding.h"
-#include "core/barcode/ModuleDeblur.h"
+#include "core/passes/blur/BullseyeFit.h"
+#include "core/passes/refit/GridRefit.h"
+#include "core/decoder/ModuleDecoding.h"
+#include "core/passes/blur/ModuleDeblur.h"
 #include "core/image/GrayBuf.h"
 #include "tests/support/FrameRenderer.h"
 #include "tests/support/ZintSymbol.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/barcode/BullseyeEvidence.h"
+#include "core/passes/light_on_dark/BullseyeEvidence.h"
 #include "core/image/GrayBuf.h"
 #include "tests/support/FrameRenderer.h"
 #include "tests/support/ZintSymbol.h"

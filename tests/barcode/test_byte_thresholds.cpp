@@ -7,7 +7,7 @@
 #include <random>
 #include <vector>
 
-#include "core/barcode/ByteThresholds.h"
+#include "core/locate/ByteThresholds.h"
 
 namespace {
 

@@ -8,8 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "core/barcode/CurvedGrid.h"
-#include "core/barcode/ImageProcessor.h"
+#include "core/common/Constants.h"
+#include "core/passes/curved_surfaces/CurvedGrid.h"
+#include "core/pipeline/ImageProcessor.h"
 #include "core/image/GrayBuf.h"
 #include "tests/support/FrameRenderer.h"
 #include "tests/support/ZintSymbol.h"
@@ -20,7 +21,7 @@ using AztecCore::Barcode::CurvedMapping;
 using AztecCore::Barcode::ImageProcessor;
 using AztecCore::Math::PointF;
 
-constexpr double kPi = 3.14159265358979323846;
+using AztecCore::Common::kPi;
 
 TEST(CurvedGrid, MappingFollowsACylinderAlongEitherAxis) {
     const vorlix_test::ModuleMatrix m = vorlix_test::encodeAztec("CURVE", 9);

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "core/barcode/AztecDecoder.h"
-#include "core/barcode/DecodeBudget.h"
-#include "core/barcode/FailedDataReads.h"
-#include "core/barcode/GeometryPasses.h"
-#include "core/barcode/VerificationMargin.h"
+#include "core/decoder/AztecDecoder.h"
+#include "core/record/DecodeBudget.h"
+#include "core/record/FailedDataReads.h"
+#include "core/locate/VerifiedRead.h"
+#include "core/decoder/VerificationMargin.h"
 #include "tests/barcode/test_decoder_support.h"
 #include "tests/support/ZintSymbol.h"
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "core/barcode/AztecDecoder.h"
+#include "core/decoder/AztecDecoder.h"
 #include "tests/barcode/test_decoder_support.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "core/barcode/AztecDecoder.h"
+#include "core/decoder/AztecDecoder.h"
 #include "reedsolomon/ReedSolomonExceptions.h"
 #include "tests/barcode/test_decoder_support.h"
 

@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
-#include "core/barcode/AztecDecoder.h"
-#include "core/barcode/FailedDataReads.h"
-#include "core/barcode/VerificationMargin.h"
+#include "core/decoder/AztecDecoder.h"
+#include "core/record/FailedDataReads.h"
+#include "core/decoder/VerificationMargin.h"
 #include "tests/barcode/test_decoder_support.h"
 
 namespace {

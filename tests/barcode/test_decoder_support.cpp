@@ -2,8 +2,8 @@
 #include "tests/barcode/test_decoder_support.h"
 
 
-#include "core/barcode/AztecDecoder.h"
-#include "core/barcode/MatrixBullseye.h"
+#include "core/decoder/AztecDecoder.h"
+#include "core/decoder/MatrixBullseye.h"
 
 namespace decoder_test {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "core/barcode/BarCode.h"
-#include "core/barcode/ModuleDecoding.h"
-#include "core/barcode/VerificationMargin.h"
+#include "core/record/BarCode.h"
+#include "core/decoder/ModuleDecoding.h"
+#include "core/decoder/VerificationMargin.h"
 #include "core/common/BitCyclicArray.h"
 #include "tests/support/ZintSymbol.h"
 

@@ -4,7 +4,7 @@
 // mode message near the same centre, or any failed read near a centre.
 #include <gtest/gtest.h>
 
-#include "core/barcode/FailedDataReads.h"
+#include "core/record/FailedDataReads.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "core/barcode/FitBudget.h"
-#include "core/barcode/GridRefit.h"
+#include "core/record/FitBudget.h"
+#include "core/passes/refit/GridRefit.h"
 #include "core/image/GrayBuf.h"
 #include "tests/barcode/ExactGrid.h"
 #include "tests/support/FrameRenderer.h"

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/barcode/LevelImage.h"
+#include "core/locate/LevelImage.h"
 
 using AztecCore::Barcode::LevelImage;
 

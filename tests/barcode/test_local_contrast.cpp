@@ -8,7 +8,7 @@
 #include <cmath>
 #include <vector>
 
-#include "core/barcode/LocalContrast.h"
+#include "core/passes/uneven_light/LocalContrast.h"
 #include "core/image/GrayBuf.h"
 
 namespace {

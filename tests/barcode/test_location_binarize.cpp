@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/barcode/BarCodeReader.h"
-#include "core/barcode/CentreMemo.h"
+#include "core/locate/BarCodeReader.h"
+#include "core/locate/CentreMemo.h"
 
 using AztecCore::Barcode::BarCode;
 using AztecCore::Barcode::BarCodeReader;

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/barcode/BarCodeReader.h"
+#include "core/locate/BarCodeReader.h"
 #include "tests/barcode/DrawnBullseye.h"
 
 using AztecCore::Barcode::BarCode;

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/barcode/BarCodeReader.h"
+#include "core/locate/BarCodeReader.h"
 #include "tests/support/FrameRenderer.h"
 #include "tests/support/ZintSymbol.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/barcode/MessageContent.h"
+#include "core/decoder/MessageContent.h"
 
 namespace {
 

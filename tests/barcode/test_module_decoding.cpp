@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "core/barcode/AztecDecoder.h"
-#include "core/barcode/ModuleDecoding.h"
+#include "core/decoder/AztecDecoder.h"
+#include "core/decoder/ModuleDecoding.h"
 #include "tests/support/ZintSymbol.h"
 
 namespace {

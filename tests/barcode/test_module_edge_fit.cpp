@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "core/barcode/ModuleEdgeFit.h"
+#include "core/passes/refit/ModuleEdgeFit.h"
 #include "core/image/GrayBuf.h"
 #include "core/math/LinearAlgebra.h"
 #include "tests/barcode/ExactGrid.h"

@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/barcode/BarCodeFinder.h"
-#include "core/barcode/Position.h"
+#include "core/locate/BarCodeFinder.h"
+#include "core/locate/Position.h"
 #include "core/image/GrayBuf.h"
 #include "tests/support/FrameRenderer.h"
 #include "tests/support/ZintSymbol.h"

@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/barcode/ImageProcessor.h"
+#include "core/pipeline/ImageProcessor.h"
 #include "core/image/RGBBuf.h"
 #include "tests/support/DeskPhoto.h"
 #include "tests/support/RandomDataSymbol.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/barcode/ReferenceGridFit.h"
+#include "core/passes/refit/ReferenceGridFit.h"
 #include "core/image/GrayBuf.h"
 #include "tests/support/FrameRenderer.h"
 #include "tests/support/ZintSymbol.h"

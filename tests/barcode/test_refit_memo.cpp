@@ -8,9 +8,9 @@
 
 #include <vector>
 
-#include "core/barcode/FitBudget.h"
-#include "core/barcode/GridRefit.h"
-#include "core/barcode/RefitMemo.h"
+#include "core/record/FitBudget.h"
+#include "core/passes/refit/GridRefit.h"
+#include "core/record/RefitMemo.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/barcode/BarCodeReader.h"
-#include "core/barcode/RegionFill.h"
+#include "core/locate/BarCodeReader.h"
+#include "core/locate/RegionFill.h"
 
 using AztecCore::Barcode::BarCodeReader;
 using AztecCore::Barcode::fillRegion;

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <vector>
 
-#include "core/barcode/BarCode.h"
+#include "core/record/BarCode.h"
 #include "tests/barcode/SamplingFixture.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/barcode/BarCode.h"
+#include "core/record/BarCode.h"
 #include "tests/barcode/SamplingFixture.h"
 #include "tests/support/FrameRenderer.h"
 #include "tests/support/ZintSymbol.h"

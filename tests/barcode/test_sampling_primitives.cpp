@@ -9,8 +9,8 @@
 #include <memory>
 #include <vector>
 
-#include "core/barcode/BullsEyeStartPoints.h"
-#include "core/barcode/ModeRing.h"
+#include "core/locate/BullsEyeStartPoints.h"
+#include "core/locate/ModeRing.h"
 #include "tests/barcode/SamplingFixture.h"
 
 namespace {

@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "core/barcode/BarCode.h"
-#include "core/barcode/BarCodeReader.h"
-#include "core/barcode/SearchAttempt.h"
+#include "core/record/BarCode.h"
+#include "core/locate/BarCodeReader.h"
+#include "core/locate/SearchAttempt.h"
 #include "core/image/GrayBuf.h"
 #include "tests/support/FrameRenderer.h"
 #include "tests/support/ZintSymbol.h"

@@ -10,8 +10,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/barcode/BarCodeReader.h"
-#include "core/barcode/BullsEyeStartPoints.h"
+#include "core/locate/BarCodeReader.h"
+#include "core/locate/BullsEyeStartPoints.h"
 #include "tests/barcode/DrawnBullseye.h"
 #include "tests/barcode/SamplingFixture.h"
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "core/barcode/BullseyeFit.h"
-#include "core/barcode/SmallBullseye.h"
+#include "core/passes/blur/BullseyeFit.h"
+#include "core/passes/small_modules/SmallBullseye.h"
 #include "core/image/GrayBuf.h"
 #include "tests/support/FrameRenderer.h"
 #include "tests/support/ZintSymbol.h"

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "core/barcode/BarCode.h"
-#include "core/barcode/BarCodeReader.h"
+#include "core/record/BarCode.h"
+#include "core/locate/BarCodeReader.h"
 #include "core/image/GrayBuf.h"
 #include "tests/support/FrameRenderer.h"
 #include "tests/support/ZintSymbol.h"

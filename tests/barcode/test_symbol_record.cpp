@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/barcode/BarCode.h"
+#include "core/record/BarCode.h"
 
 using namespace AztecCore::Barcode;
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "core/barcode/AztecDecoder.h"
-#include "core/barcode/VerificationMargin.h"
+#include "core/decoder/AztecDecoder.h"
+#include "core/decoder/VerificationMargin.h"
 #include "reedsolomon/GenericGF.h"
 #include "reedsolomon/ReedSolomonDecoder.h"
 #include "reedsolomon/ReedSolomonExceptions.h"

@@ -4,7 +4,7 @@
 // near to some codeword, and what a decode must show besides.
 #include <gtest/gtest.h>
 
-#include "core/barcode/VerificationPolicy.h"
+#include "core/decoder/VerificationPolicy.h"
 
 namespace {
 

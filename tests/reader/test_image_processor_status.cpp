@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/barcode/ImageProcessor.h"
+#include "core/pipeline/ImageProcessor.h"
 #include "core/image/GrayBuf.h"
 #include "tests/support/FrameRenderer.h"
 #include "tests/support/ZintSymbol.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/barcode/ModuleDecoding.h"
+#include "core/decoder/ModuleDecoding.h"
 #include "reader/ResultAssembly.h"
 #include "tests/support/ZintSymbol.h"
 

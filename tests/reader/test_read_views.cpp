@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/barcode/ImageProcessor.h"
+#include "core/pipeline/ImageProcessor.h"
 #include "core/image/RGBBuf.h"
 #include "reader/ZelBarcodeReader.h"
 #include "tests/support/DeskPhoto.h"

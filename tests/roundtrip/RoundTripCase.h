@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "core/barcode/BarCode.h"
+#include "core/record/BarCode.h"
 #include "reader/ZelBarcodeReader.h"
 #include "tests/support/FrameRenderer.h"
 #include "tests/support/ZintSymbol.h"

@@ -13,13 +13,14 @@
 #include <utility>
 #include <vector>
 
+#include "core/common/Constants.h"
 #include "reader/ZelBarcodeReader.h"
 #include "tests/roundtrip/RoundTripCase.h"
 
 namespace {
 
 constexpr int kCells = 5;  // sub-cells per module of the drawn dots
-constexpr double kPi = 3.14159265358979323846;
+using AztecCore::Common::kPi;
 
 struct DottedCase {
     int sizeOption;

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/barcode/ImageProcessor.h"
+#include "core/pipeline/ImageProcessor.h"
 #include "core/image/GrayBuf.h"
 #include "reader/ZelBarcodeReader.h"
 #include "tests/support/FrameRenderer.h"
@@ -179,6 +179,8 @@ TEST(LaterPassContent, EciGs1AndStructuredAppendComeBackWithTextFlagsAndCorners)
             ASSERT_EQ(processor.readAztecCamera(&gray, status), 2) << what << ": " << status;
             ASSERT_NE(processor.getReading(), nullptr) << what;
             EXPECT_STREQ(processor.getReading()->pass, passFor(i)) << what;
+            // with the data bits its pass corrected, which read() takes the content from
+            EXPECT_FALSE(processor.getReading()->record.readBits.empty()) << what;
             ImageView view;
             view.data = f.pixels.data();
             view.size = f.pixels.size();

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/barcode/ImageProcessor.h"
+#include "core/pipeline/ImageProcessor.h"
 #include "core/image/GrayBuf.h"
 #include "reader/ZelBarcodeReader.h"
 #include "tests/roundtrip/RoundTripCase.h"

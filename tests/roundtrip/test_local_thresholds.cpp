@@ -12,14 +12,15 @@
 #include <string>
 #include <vector>
 
-#include "core/barcode/ImageProcessor.h"
+#include "core/common/Constants.h"
+#include "core/pipeline/ImageProcessor.h"
 #include "core/image/GrayBuf.h"
 #include "reader/ZelBarcodeReader.h"
 #include "tests/roundtrip/RoundTripCase.h"
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+using AztecCore::Common::kPi;
 
 enum class Light { Faint, Shadow, Highlight };
 

@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/barcode/ImageProcessor.h"
-#include "core/barcode/ModuleDecoding.h"
+#include "core/pipeline/ImageProcessor.h"
+#include "core/decoder/ModuleDecoding.h"
 #include "core/image/RGBBuf.h"
 #include "reader/ZelBarcodeReader.h"
 #include "tests/support/DeskPhoto.h"

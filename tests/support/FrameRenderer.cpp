@@ -5,10 +5,12 @@
 #include <cmath>
 #include <random>
 
+#include "core/common/Constants.h"
+
 namespace vorlix_test {
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+using AztecCore::Common::kPi;
 
 // Module space (relative to the symbol centre) -> image, as a pinhole view of
 // a plane turned by tiltX/tiltY and rotated by angle in the image plane.

@@ -6,9 +6,9 @@
 #include <stdexcept>
 #include <vector>
 
-#include "core/barcode/AztecDecoder.h"
-#include "core/barcode/MatrixBullseye.h"
-#include "core/barcode/VerificationMargin.h"
+#include "core/decoder/AztecDecoder.h"
+#include "core/decoder/MatrixBullseye.h"
+#include "core/decoder/VerificationMargin.h"
 
 namespace vorlix_ceiling {
 namespace {

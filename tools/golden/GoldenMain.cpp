@@ -49,7 +49,7 @@
 #include <thread>
 #include <vector>
 
-#include "core/barcode/ImageProcessor.h"
+#include "core/pipeline/ImageProcessor.h"
 #include "tools/golden/GoldenCompare.h"
 #include "tools/golden/ReadResultLine.h"
 #include "core/image/GrayBuf.h"

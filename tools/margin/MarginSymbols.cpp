@@ -4,8 +4,8 @@
 #include <memory>
 #include <random>
 
-#include "core/barcode/AztecDecoder.h"
-#include "core/barcode/MatrixBullseye.h"
+#include "core/decoder/AztecDecoder.h"
+#include "core/decoder/MatrixBullseye.h"
 #include "tests/support/ZintSymbol.h"
 
 namespace vorlix_margin {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/barcode/BarCode.h"
+#include "core/record/BarCode.h"
 
 namespace vorlix_margin {
 

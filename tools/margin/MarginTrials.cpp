@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "core/barcode/AztecDecoder.h"
-#include "core/barcode/VerificationMargin.h"
+#include "core/decoder/AztecDecoder.h"
+#include "core/decoder/VerificationMargin.h"
 
 namespace vorlix_margin {
 namespace {

@@ -18,7 +18,7 @@
 #include <thread>
 #include <vector>
 
-#include "core/barcode/ImageProcessor.h"
+#include "core/pipeline/ImageProcessor.h"
 #include "core/image/RGBBuf.h"
 #include "reader/ZelBarcodeReader.h"
 #include "tools/strictness/DamagedFrames.h"
