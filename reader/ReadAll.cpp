@@ -16,6 +16,7 @@
 #include "core/locate/SearchAttempt.h"
 #include "core/locate/VerifiedRead.h"
 #include "core/decoder/VerificationMargin.h"
+#include "core/locate/VerifiedRead.h"
 #include "reader/FrameRead.h"
 #include "reader/ResultAssembly.h"
 #include "reader/SymbolSet.h"

@@ -13,6 +13,7 @@
 #include "tests/support/ZintSymbol.h"
 #include "tools/FrameImpairments.h"
 #include "tools/LightImpairments.h"
+#include "tools/PhotoCategories.h"
 
 namespace vorlix_eval {
 namespace {
@@ -30,8 +31,12 @@ enum CategoryId {
     // added later, after the first table: the indices above keep their frames
     kShadow, kInverted, kBare, kPeriodic, kFaint, kThermal, kGlare, kNoTargets,
     kTinyModules, kStrongBlur, kMotionBlur, kLargeModules, kAnywhere, kCylinder, kFewChecks,
-    kSeveralFrames, kSeveralPhotos, kCategoryCount
+    kSeveralFrames, kSeveralPhotos,
+    // through a pinhole camera, in PhotoKind order
+    kTablePage, kBentPage, kPreviewFrame, kDarkScreen, kLightOnDarkSmall, kCylinderLabel, kScreenPhoto,
+    kCategoryCount
 };
+static_assert(kCategoryCount - kTablePage == static_cast<int>(PhotoKind::Count), "one category per photo kind");
 constexpr int kFirstLaterAztec = kTinyModules;
 
 const char* const kNames[kCategoryCount] = {
@@ -44,7 +49,10 @@ const char* const kNames[kCategoryCount] = {
     "2-3 px modules, any rotation", "blur 0.3-0.7 module", "motion blur", "modules 20-100 px",
     "anywhere in the frame", "cylinder 30-120 deg of arc",
     "compact 4 layers with few check codewords",
-    "several symbols: frames", "several symbols: photographs"};
+    "several symbols: frames", "several symbols: photographs",
+    "page on a table, 30-60 deg of tilt", "bent page, 10-40 deg", "preview frame, 1.4-2.6 px off-centre",
+    "dark-mode screen with moire and glare", "light on dark, 2-3 px", "cylinder 60-120 deg in perspective",
+    "screen photo 4000x3000, 40-100 px"};
 
 using AztecCore::Common::kPi;
 
@@ -227,7 +235,24 @@ Symbol makePeriodicSymbol(int sizeOption, std::mt19937_64& rng) {
 
 bool isLightCategory(int category) { return category >= kShadow && category < kNoTargets; }
 
+// A frame through the pinhole camera: the symbol as makeAztecFrame makes it.
+Frame makePhotoCategoryFrame(int category, int index, std::mt19937_64& rng) {
+    const auto kind = static_cast<PhotoKind>(category - kTablePage);
+    const Symbol sym = makeSymbol(photoSizeOption(kind, index, category), rng);
+    Frame f;
+    f.hasAztec = true;
+    f.payload = sym.payload;
+    f.description = sym.description;
+    if (sym.matrix.empty()) {
+        f.description += "; not encoded";
+        return f;
+    }
+    drawPhotoFrame(kind, sym.matrix, rng, f);
+    return f;
+}
+
 Frame makeAztecFrame(int category, int index, std::mt19937_64& rng) {
+    if (category >= kTablePage) return makePhotoCategoryFrame(category, index, rng);
     // a stride prime to 36 walks every size once in 36 frames, each category from elsewhere
     const int sizeOption = 1 + (index * 7 + category * 5) % 36;
     Symbol sym = category == kPeriodic    ? makePeriodicSymbol(sizeOption, rng)

@@ -11,6 +11,8 @@
 #include <system_error>
 #include <thread>
 
+#include "core/pipeline/ImageProcessor.h"
+#include "core/image/RGBBuf.h"
 #include "reader/ZelBarcodeReader.h"
 
 namespace vorlix_eval {
@@ -32,14 +34,38 @@ std::vector<unsigned char> readStrict(const Frame& frame, ZELBarcodeReader::ZelB
     return std::vector<unsigned char>(rune.begin(), rune.end());
 }
 
-FrameResult readFrame(const Frame& frame, ZELBarcodeReader::ZelBarcodeReader& reader, bool strict) {
+// What the photograph path reads from the frame as a colour image; an
+// exception out of it is kept as the result's error.
+std::vector<unsigned char> readPhoto(const Frame& frame, bool strict, std::string& error) {
+    std::vector<unsigned char> rgb;
+    rgb.reserve(frame.pixels.size() * 3);
+    for (unsigned char v : frame.pixels) rgb.insert(rgb.end(), {v, v, v});
+    try {
+        AztecCore::Image::RGBBuf image;
+        image.fromWriteableBitmapRGB(rgb, frame.width, frame.height);
+        AztecCore::Barcode::ImageProcessor processor;
+        if (strict) processor.setVerification(AztecCore::Barcode::VerificationPolicy::Strict);
+        std::string status;
+        if (processor.readAztecPhoto(&image, status) == 2) return processor.getMessage();
+    } catch (const std::exception& e) {
+        error = e.what();
+    }
+    return {};
+}
+
+FrameResult readFrame(const Frame& frame, ZELBarcodeReader::ZelBarcodeReader& reader, ReadPath path, bool strict) {
     FrameResult r;
     std::vector<unsigned char> got;
     const auto start = std::chrono::steady_clock::now();
-    try {
-        got = strict ? readStrict(frame, reader) : reader.recognizeRawData(frame.pixels, frame.width, frame.height);
-    } catch (const std::exception& e) {
-        r.error = e.what();
+    if (path == ReadPath::Photo) {
+        got = readPhoto(frame, strict, r.error);
+    } else {
+        try {
+            got = strict ? readStrict(frame, reader)
+                         : reader.recognizeRawData(frame.pixels, frame.width, frame.height);
+        } catch (const std::exception& e) {
+            r.error = e.what();
+        }
     }
     const auto stop = std::chrono::steady_clock::now();
     r.milliseconds = std::chrono::duration<double, std::milli>(stop - start).count();
@@ -131,7 +157,7 @@ std::vector<FrameResult> EvalRunner::run(const std::vector<Job>& jobs, Keep keep
                 const Frame frame = corpus_.makeFrame(jobs[i].category, jobs[i].index);
                 FrameResult r = readAll_ || !frame.payloads.empty()
                                     ? readAllOfFrame(frame, frame.photograph || readAllPhoto_, strict_, *reader)
-                                    : readFrame(frame, *reader, strict_);
+                                    : readFrame(frame, *reader, path_, strict_);
                 r.category = jobs[i].category;
                 r.index = jobs[i].index;
                 if (keep) {

@@ -16,7 +16,7 @@ struct FrameResult {
     int category = 0;
     int index = 0;
     Outcome outcome = Outcome::Missed;
-    double milliseconds = 0;  // the recognizeRawData call alone
+    double milliseconds = 0;  // the reading call alone
     std::string got;          // the bytes read, for wrong reads and false positives
     std::string error;        // an exception that left the reader
     // frames of several symbols (readAll): symbols drawn, read correctly,
@@ -29,13 +29,18 @@ struct Job {
     int index;
 };
 
+// The camera path (recognizeRawData) or the photograph path
+// (readAztecPhoto on the frame as colour, R = G = B).
+enum class ReadPath { Camera, Photo };
+
 class EvalRunner {
 public:
-    // With `strict`, frames are read by read() under strict verification
-    // instead of recognizeRawData, and readAll under strict verification too;
-    // without it, readAll under standard.
-    EvalRunner(const EvalCorpus& corpus, int threads, bool strict = false)
-        : corpus_(corpus), threads_(threads), strict_(strict) {}
+    // With `strict`, frames are read under strict verification: camera
+    // frames by read() instead of recognizeRawData, photographs by the
+    // photograph path's strict rule, and readAll strict too; without it,
+    // readAll under standard.
+    EvalRunner(const EvalCorpus& corpus, int threads, ReadPath path = ReadPath::Camera, bool strict = false)
+        : corpus_(corpus), threads_(threads), path_(path), strict_(strict) {}
     // With it, frames of one symbol and frames without any are read with
     // readAll too: a frame counts as read when its payload is among the
     // results, and any read result of a frame without a symbol is a false positive.
@@ -56,6 +61,7 @@ private:
     int threads_;
     bool readAll_ = false;
     bool readAllPhoto_ = false;
+    ReadPath path_;
     bool strict_ = false;
 };
 

@@ -12,6 +12,7 @@
 #include "core/passes/light_on_dark/LightPasses.h"
 #include "core/passes/uneven_light/LocalThresholdPasses.h"
 #include "core/decoder/ModuleDecoding.h"
+#include "core/passes/small_modules/SmallLightOnDark.h"
 #include "core/passes/small_modules/SmallModulePass.h"
 #include "core/decoder/VerificationMargin.h"
 #include "core/locate/VerifiedRead.h"
@@ -262,12 +263,22 @@ std::optional<Reading> readSmallModules(FrameState& f) {
     return readingOf(std::move(bytes), small);
 }
 
+// The same, light on dark: a small bullseye on an inverted window at the
+// frame centre.
+std::optional<Reading> readSmallLightOnDark(FrameState& f) {
+    if (!f.engine.gray) return std::nullopt;
+    BarCode small;
+    Bytes bytes = readSmallLightOnDarkSymbol(*f.engine.gray, small, f.budget());
+    return readingOf(std::move(bytes), small, true);
+}
+
 bool always(const PassSwitches&) { return true; }
 bool later(const PassSwitches& s) { return s.secondPass; }
 bool light(const PassSwitches& s) { return s.secondPass && s.lightPasses; }
 bool dotted(const PassSwitches& s) { return s.secondPass && s.dottedPass; }
 bool uneven(const PassSwitches& s) { return s.secondPass && s.lightPasses && s.localThresholds; }
 bool small(const PassSwitches& s) { return s.secondPass && s.smallModulePass; }
+bool smallLight(const PassSwitches& s) { return s.secondPass && s.smallModulePass && s.lightPasses; }
 
 const CameraPass table[] = {
     {"first", always, PassBudget::None, readFirstPass},
@@ -281,6 +292,7 @@ const CameraPass table[] = {
     {"uneven-light", uneven, PassBudget::DataReads, readUnevenLight},
     {"thermal-late", dotted, PassBudget::DataReads, readThermalLate},
     {"small-modules", small, PassBudget::DataReads, readSmallModules},
+    {"small-light-on-dark", smallLight, PassBudget::DataReads, readSmallLightOnDark},
 };
 
 }  // namespace

@@ -64,11 +64,11 @@ def main():
     # throughput on threads, vorlix.read beside the C++ loop on the same
     # threads: where both stop growing, the limit is not the GIL
     frames = [noisy(render(zint_modules(payload(10 + i, 40)), scale=4), 4, i) for i in range(8)]
-    per_thread = 40
+    per_thread = 100
     for threads in (1, 2, 4, 8):
         with ThreadPoolExecutor(threads) as pool:
             start = time.perf_counter()
-            list(pool.map(lambda t: [vorlix.read(frames[(t + i) % 8]) for i in range(per_thread)], range(threads)))
+            list(pool.map(lambda t: [vorlix.read(frames[t % 8]) for _ in range(per_thread)], range(threads)))
             py = threads * per_thread / (time.perf_counter() - start)
             start = time.perf_counter()
             list(pool.map(lambda t: vorlix._vorlix._time_read(frames[t % 8], None, per_thread), range(threads)))

@@ -20,10 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "core/pipeline/ImageProcessor.h"
-#include "core/image/Channel8.h"
-#include "core/image/RGBBuf.h"
-#include "core/text/CharacterSets.h"
+#include "core/image/LumaRow.h"
 #include "reader/ZelBarcodeReader.h"
 #include "vorlix/version.h"
 
@@ -124,12 +121,6 @@ Pixels pixelsOf(const py::handle& image, const py::object& channels) {
     return p;
 }
 
-// The library's colour weights (ITU-R BT.709, truncating), so that a colour
-// array reads as the colour camera path reads the same pixels.
-unsigned char luma(unsigned int r, unsigned int g, unsigned int b) {
-    return static_cast<unsigned char>((r * 2125u + g * 7154u + b * 721u) / 10000u);
-}
-
 // A gray frame of the pixels: a view of the array where it can be one,
 // else `own` holds a converted copy the view points into.
 ImageView grayFrame(const Pixels& p, std::vector<unsigned char>& own) {
@@ -145,15 +136,24 @@ ImageView grayFrame(const Pixels& p, std::vector<unsigned char>& own) {
     own.resize(static_cast<size_t>(p.width * p.height));
     unsigned char* out = own.data();
     const long long cs = p.channelStride;
-    for (long long y = 0; y < p.height; ++y) {
+    // colour rows go through the library's own luma row (BT.709, truncating),
+    // so that a colour array reads as the colour camera path reads its pixels
+    std::vector<unsigned char> planes(p.order.pixel == 1 ? 0 : static_cast<size_t>(3 * p.width));
+    unsigned char* const r = planes.data();
+    unsigned char* const g = r + p.width;
+    unsigned char* const b = g + p.width;
+    for (long long y = 0; y < p.height; ++y, out += p.width) {
         if (p.order.pixel == 1) {
-            for (long long x = 0; x < p.width; ++x) *out++ = *p.at(x, y);
-        } else {
-            for (long long x = 0; x < p.width; ++x) {
-                const unsigned char* px = p.at(x, y);
-                *out++ = luma(px[p.order.red * cs], px[p.order.green * cs], px[p.order.blue * cs]);
-            }
+            for (long long x = 0; x < p.width; ++x) out[x] = *p.at(x, y);
+            continue;
         }
+        for (long long x = 0; x < p.width; ++x) {
+            const unsigned char* px = p.at(x, y);
+            r[x] = px[p.order.red * cs];
+            g[x] = px[p.order.green * cs];
+            b[x] = px[p.order.blue * cs];
+        }
+        AztecCore::Image::lumaRow(r, g, b, out, static_cast<int>(p.width));
     }
     view.data = own.data();
     view.size = own.size();
@@ -245,53 +245,15 @@ py::list readEvery(const py::handle& image, const py::object& channels, bool pho
     return out;
 }
 
-// The photograph search takes colour planes; gray pixels go into all three.
+// The photograph search on the array's gray (colour through the same luma
+// row as the search's own colour conversion).
 py::tuple readPhoto(const py::handle& image, const py::object& channels) {
     const Pixels p = pixelsOf(image, channels);
-    int code = 0;
-    std::vector<unsigned char> message;
+    ReadResult r;
     {
         py::gil_scoped_release unlocked;
-        AztecCore::Image::RGBBuf colour;
-        colour.setSize(static_cast<int>(p.width), static_cast<int>(p.height));
-        const bool gray = p.order.pixel == 1;
-        const long long cs = p.channelStride;
-        for (int y = 0; y < static_cast<int>(p.height); ++y) {
-            unsigned char* const r = colour.red->rowCells(y);
-            unsigned char* const g = colour.green->rowCells(y);
-            unsigned char* const b = colour.blue->rowCells(y);
-            for (long long x = 0; x < p.width; ++x) {
-                const unsigned char* px = p.at(x, y);
-                r[x] = gray ? px[0] : px[p.order.red * cs];
-                g[x] = gray ? px[0] : px[p.order.green * cs];
-                b[x] = gray ? px[0] : px[p.order.blue * cs];
-            }
-        }
-        AztecCore::Barcode::ImageProcessor processor;
-        // strict, as the reader's readPhoto is by default
-        processor.setVerification(AztecCore::Barcode::VerificationPolicy::Strict);
-        std::string status;
-        try {
-            code = processor.readAztecPhoto(&colour, status);
-        } catch (const std::invalid_argument&) {
-            throw;  // the image refused, with its text
-        } catch (const std::bad_alloc&) {
-            throw;
-        } catch (const std::exception&) {
-            code = 0;  // a stage that fails reads nothing, as read() has it
-        }
-        if (code == 2) message = processor.getMessage();
-    }
-    ReadResult r;
-    r.verification = ZELBarcodeReader::Verification::Strict;
-    r.status = code == 2   ? ZELBarcodeReader::ReadStatus::Read
-               : code == 1 ? ZELBarcodeReader::ReadStatus::NotReadable
-                           : ZELBarcodeReader::ReadStatus::NothingFound;
-    if (code == 2) {
-        // the search gives the message alone: its bytes as ISO 8859-1 text
-        r.bytes = message;
-        r.textExact = false;
-        for (unsigned char c : message) AztecCore::Text::appendCodePoint(c, r.text);
+        std::vector<unsigned char> own;
+        r = ZELBarcodeReader::ZelBarcodeReader::create()->readPhoto(grayFrame(p, own));
     }
     return resultTuple(r);
 }

@@ -32,6 +32,14 @@ def test_command_line(tmp_path):
     Image.fromarray(frame).save(several)
     r = run(several)
     assert (r.returncode, r.stdout) == (0, b"AZTEC:NEAR\nAZTEC:FAR\n")
+    # the parts of one message, found together, are one line
+    parts = tmp_path / "parts.png"
+    frame = np.full((400, 800), 220, dtype=np.uint8)
+    frame[:, :400] = render(zint_modules(b"LEFT+", "--structapp=1,2,ID9"), scale=4, frame=(400, 400))
+    frame[:, 400:] = render(zint_modules(b"RIGHT", "--structapp=2,2,ID9"), scale=4, frame=(400, 400))
+    Image.fromarray(frame).save(parts)
+    r = run(parts)
+    assert (r.returncode, r.stdout) == (0, b"AZTEC:LEFT+RIGHT\n")
     r = run(one, two)
     assert (r.returncode, r.stdout) == (0, f"{one}: AZTEC:Grüße 1\n{two}: AZTEC:SECOND\n".encode())
     r = run("-", stdin=two.read_bytes())

@@ -293,7 +293,8 @@ def test_photo_search():
     expect_read(photo, data, "photo")
     assert photo.text == data.decode("latin-1") and not photo.text_exact
     assert vorlix.read_photo(frame) == photo
-    assert repr(photo) == f"Result(status=READ, text={photo.text!r}, text_exact=False)"
+    # read from an enlarged crop: the message bytes alone, as ISO 8859-1
+    assert repr(photo) == f"Result(status=READ, text={photo.text!r}, identifier=']z0', text_exact=False)"
     assert not vorlix.read_photo(np.full((600, 800), LIGHT, dtype=np.uint8))
 
 

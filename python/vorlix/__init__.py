@@ -204,9 +204,9 @@ def read(image, channels: Optional[str] = None) -> Result:
 def read_photo(image, channels: Optional[str] = None) -> Result:
     """Searches a whole photograph (the symbol anywhere, at any scale).
 
-    The same images as ``read``. The photograph search gives the message
-    alone: ``bytes``, and ``text`` as ISO 8859-1 with ``text_exact`` False;
-    the symbol's other fields keep their defaults.
+    The same images as ``read``. Where the search reads a symbol from an
+    enlarged crop, the result holds the message bytes, ``text`` as ISO 8859-1
+    with ``text_exact`` False, and no symbol metadata.
     """
     pixels, order = _pixels(image, channels)
     return _result(_vorlix.read_photo(pixels, order))

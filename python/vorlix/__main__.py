@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: Apache-2.0
 """python3 -m vorlix [--photo] FILE...: the scanner's command line.
 
-Writes AZTEC:<text> for each symbol read, nearest the centre first, after
+Writes AZTEC:<text> for each symbol read, nearest the centre first (the
+parts of a structured-append message found together as one), after
 "FILE: " when there are several files. --photo searches the whole image
 (read_all_photo, then read_photo's enlarged crops, whose message bytes are
 written as they are). Exit status: 0 every file read, 4 a file without a readable
@@ -81,7 +82,8 @@ def main(argv=None) -> int:
 def _messages(vorlix, pixels, channels, photo):
     """The messages of every symbol read, in UTF-8, nearest the centre
     first; or the reason why there is none."""
-    results = (vorlix.read_all_photo if photo else vorlix.read_all)(pixels, channels)
+    # parts of one structured-append message found together are one message
+    results = (vorlix.read_all_photo if photo else vorlix.read_all)(pixels, channels, True)
     messages = [r.text.encode("utf-8") for r in results if r]
     if not messages and photo:
         # the photograph search's enlarged crops read what the candidates
