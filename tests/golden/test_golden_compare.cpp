@@ -22,7 +22,7 @@ const std::vector<std::string> kGolden = {
 std::string compare(const std::vector<std::string>& now, const std::vector<std::string>& known, bool whole,
                     bool& ok) {
     std::ostringstream out;
-    ok = compareWithGolden(now, kGolden, known, whole, out);
+    ok = compareWithGolden(now, kGolden, known, whole, {}, out);
     return out.str();
 }
 
@@ -57,6 +57,10 @@ TEST(GoldenCompare, EveryChangedOrMissingFrameIsNamedInAnyOrder) {
     EXPECT_FALSE(ok);
     compare({kGolden[0], kGolden[2]}, {}, false, ok);
     EXPECT_TRUE(ok);
+    // a whole run that samples some frames names the ones it leaves out
+    std::ostringstream out;
+    EXPECT_TRUE(compareWithGolden({kGolden[0], kGolden[2], kGolden[3]}, kGolden, {}, true, {"sweep 3"}, out));
+    EXPECT_FALSE(compareWithGolden({kGolden[0], kGolden[2]}, kGolden, {}, true, {"sweep 3"}, out));
 }
 
 TEST(GoldenCompare, KnownDifferencesCoverOnlyTheSameMessage) {

@@ -66,7 +66,8 @@ std::string messageOf(const std::string& line) {
 }
 
 bool compareWithGolden(const std::vector<std::string>& lines, const std::vector<std::string>& golden,
-                       const std::vector<std::string>& known, bool whole, std::ostream& out) {
+                       const std::vector<std::string>& known, bool whole, const std::set<std::string>& skipped,
+                       std::ostream& out) {
     bool ok = true;
     const std::map<std::string, std::string> want = byLabel(golden, out, ok, "golden file");
     const std::map<std::string, std::string> differs = byLabel(known, out, ok, "known differences");
@@ -98,7 +99,7 @@ bool compareWithGolden(const std::vector<std::string>& lines, const std::vector<
     }
     if (whole)
         for (const auto& [label, line] : want)
-            if (!seen.count(label)) report("the tool no longer writes this frame: " + line);
+            if (!seen.count(label) && !skipped.count(label)) report("the tool no longer writes this frame: " + line);
     for (const auto& [label, line] : differs)
         if (!want.count(label)) report("known difference for a frame the golden file lacks: " + line);
     if (differences > 40) out << "... and " << differences - 40 << " more\n";

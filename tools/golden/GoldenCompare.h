@@ -11,6 +11,7 @@
 #pragma once
 
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -24,9 +25,11 @@ std::string lineLabel(const std::string& line);
 std::string messageOf(const std::string& line);
 
 // Every difference goes to `out`, each naming its frame; true when there
-// is none. `whole`: the lines are every frame, so a golden line without one
-// is a frame no longer read; otherwise they are a sample.
+// is none. `whole`: the lines are every frame but those `skipped` names (by
+// label), so any other golden line without one is a frame no longer read;
+// otherwise they are a sample.
 bool compareWithGolden(const std::vector<std::string>& lines, const std::vector<std::string>& golden,
-                       const std::vector<std::string>& known, bool whole, std::ostream& out);
+                       const std::vector<std::string>& known, bool whole, const std::set<std::string>& skipped,
+                       std::ostream& out);
 
 }  // namespace vorlix_golden

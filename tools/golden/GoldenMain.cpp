@@ -30,11 +30,14 @@
 // frame of seed 1 and on the desk photographs. Lines of the categories
 // added after the first ones, and of read(), come after all the others, so
 // that no earlier line moves. Usage:
-//   vorlix-golden [--threads N] [--every N] [--part PART]...
+//   vorlix-golden [--threads N] [--every N] [--costly-every N] [--part PART]...
 //                 [--compare GOLDEN [--known DIFFERENCES]]
 // Writes to standard output in a fixed order whatever the thread count;
 // with --compare, checks the readings against the golden file instead and
-// names every frame that differs (exit status 1). --every N takes every Nth
+// names every frame that differs (exit status 1). --costly-every N takes only
+// every Nth frame of the categories drawn through a camera model or as large
+// photographs, which cost most to make (the test suite's sample; the whole
+// set through scripts/golden). --every N takes every Nth
 // frame only, for builds that cannot afford all of them.
 #include <algorithm>
 #include <atomic>
@@ -44,6 +47,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -269,7 +273,7 @@ std::string label(const Job& j) {
 namespace {
 
 const char* const kUsage =
-    "usage: vorlix-golden [--threads N] [--every N] [--part eval|rgb|sweep|photo|desk|chain|shared|read|deskread]...\n"
+    "usage: vorlix-golden [--threads N] [--every N] [--costly-every N] [--part eval|rgb|sweep|photo|desk|chain|shared|read|deskread]...\n"
     "                     [--compare GOLDEN [--known DIFFERENCES]]\n";
 
 bool knownPart(const std::string& p) {
@@ -294,13 +298,14 @@ std::vector<std::string> fileLines(const std::string& path, bool& ok) {
 
 int main(int argc, char** argv) {
     int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    size_t every = 1;
+    size_t every = 1, costlyEvery = 1;
     std::string compareWith, knownDifferences;
     std::vector<std::string> parts;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string a = argv[i], v = argv[i + 1];
         if (a == "--threads") threads = std::max(1, std::atoi(v.c_str()));
         else if (a == "--every") every = static_cast<size_t>(std::max(1, std::atoi(v.c_str())));
+        else if (a == "--costly-every") costlyEvery = static_cast<size_t>(std::max(1, std::atoi(v.c_str())));
         else if (a == "--compare") compareWith = v;
         else if (a == "--known") knownDifferences = v;
         else if (a == "--part" && knownPart(v)) parts.push_back(v);
@@ -339,49 +344,42 @@ int main(int argc, char** argv) {
         if (std::find(categories.begin(), categories.end(), c) == categories.end()) laterCategories.push_back(c);
     constexpr int perCategory = 72;  // vorlix-eval's default: every symbol size twice
     std::vector<Job> jobs;
-    for (const char* part : {"eval", "rgb"}) {
-        if (!wanted(part)) continue;
-        for (uint64_t seed : {1ull, 2ull})
-            for (size_t g = 0; g < categories.size(); ++g)
-                for (int i = 0; i < perCategory; ++i) {
-                    if (std::string(part) == "rgb" && i % 4 != 0) continue;
-                    Job j;
-                    j.part = part;
-                    j.seed = seed;
-                    j.category = categories[g];
-                    j.goldenCategory = static_cast<int>(g);
-                    j.index = i;
-                    jobs.push_back(j);
-                }
-    }
-    if (wanted("sweep")) {
-        const std::vector<roundtrip::Case> cases = roundtrip::allSweepCases();
-        for (size_t n = 0; n < cases.size(); ++n) {
-            Job j;
-            j.part = "sweep";
-            j.sweepCase = cases[n];
-            j.number = n;
-            jobs.push_back(j);
-        }
-    }
-    if (wanted("photo"))
-        for (size_t g = 0; g < categories.size(); ++g)
-            for (int i = 0; i < perCategory; i += 9) {
+    // every `step`th frame from `first` of each category of `list`, the
+    // lines numbering the categories from `firstGolden`
+    const auto addFrames = [&](const char* part, uint64_t seed, const std::vector<int>& list, size_t firstGolden,
+                               int first, int step, ZelBarcodeReader* shared = nullptr) {
+        if (!wanted(part)) return;
+        for (size_t g = 0; g < list.size(); ++g)
+            for (int i = first; i < perCategory; i += step) {
                 Job j;
-                j.part = "photo";
-                j.seed = 1;
-                j.category = categories[g];
-                j.goldenCategory = static_cast<int>(g);
+                j.part = part;
+                j.seed = seed;
+                j.category = list[g];
+                j.goldenCategory = static_cast<int>(firstGolden + g);
                 j.index = i;
+                j.sharedReader = shared;
                 jobs.push_back(j);
             }
-    if (wanted("desk"))
-        for (size_t n = 0; n < sizeof kDeskCases / sizeof kDeskCases[0]; ++n) {
+    };
+    const auto addCases = [&](const char* part, size_t count) {
+        if (!wanted(part)) return;
+        for (size_t n = 0; n < count; ++n) {
             Job j;
-            j.part = "desk";
+            j.part = part;
             j.number = n;
             jobs.push_back(j);
         }
+    };
+    constexpr size_t deskCases = sizeof kDeskCases / sizeof kDeskCases[0];
+    for (uint64_t seed : {1ull, 2ull}) addFrames("eval", seed, categories, 0, 0, 1);
+    for (uint64_t seed : {1ull, 2ull}) addFrames("rgb", seed, categories, 0, 0, 4);
+    if (wanted("sweep")) {
+        const std::vector<roundtrip::Case> cases = roundtrip::allSweepCases();
+        addCases("sweep", cases.size());
+        for (size_t n = 0; n < cases.size(); ++n) jobs[jobs.size() - cases.size() + n].sweepCase = cases[n];
+    }
+    addFrames("photo", 1, categories, 0, 0, 9);
+    addCases("desk", deskCases);
     if (wanted("chain")) {
         // each chain walks the categories from its own start, so that frame
         // sizes and kinds change from step to step; every sixth step refused
@@ -405,63 +403,36 @@ int main(int argc, char** argv) {
         }
     }
     const std::shared_ptr<ZelBarcodeReader> sharedReader = ZelBarcodeReader::create();
-    if (wanted("shared"))
-        for (size_t g = 0; g < categories.size(); ++g)
-            for (int i = 1; i < perCategory; i += 3) {
-                Job j;
-                j.part = "shared";
-                j.seed = 2;
-                j.category = categories[g];
-                j.goldenCategory = static_cast<int>(g);
-                j.index = i;
-                j.sharedReader = sharedReader.get();
-                jobs.push_back(j);
-            }
+    addFrames("shared", 2, categories, 0, 1, 3, sharedReader.get());
 
     // Lines added after the ones above: no earlier line moves.
     std::vector<int> allCategories = categories;
     allCategories.insert(allCategories.end(), laterCategories.begin(), laterCategories.end());
-    if (wanted("eval"))
-        for (uint64_t seed : {1ull, 2ull})
-            for (size_t l = 0; l < laterCategories.size(); ++l)
-                for (int i = 0; i < perCategory; ++i) {
-                    Job j;
-                    j.part = "eval";
-                    j.seed = seed;
-                    j.category = laterCategories[l];
-                    j.goldenCategory = static_cast<int>(categories.size() + l);
-                    j.index = i;
-                    jobs.push_back(j);
-                }
-    if (wanted("photo"))
-        for (size_t l = 0; l < laterCategories.size(); ++l)
-            for (int i = 0; i < perCategory; i += 9) {
-                Job j;
-                j.part = "photo";
-                j.seed = 1;
-                j.category = laterCategories[l];
-                j.goldenCategory = static_cast<int>(categories.size() + l);
-                j.index = i;
-                jobs.push_back(j);
-            }
-    if (wanted("read"))
-        for (size_t g = 0; g < allCategories.size(); ++g)
-            for (int i = 0; i < perCategory; ++i) {
-                Job j;
-                j.part = "read";
-                j.seed = 1;
-                j.category = allCategories[g];
-                j.goldenCategory = static_cast<int>(g);
-                j.index = i;
-                jobs.push_back(j);
-            }
-    if (wanted("deskread"))
-        for (size_t n = 0; n < sizeof kDeskCases / sizeof kDeskCases[0]; ++n) {
-            Job j;
-            j.part = "deskread";
-            j.number = n;
-            jobs.push_back(j);
+    for (uint64_t seed : {1ull, 2ull}) addFrames("eval", seed, laterCategories, categories.size(), 0, 1);
+    addFrames("photo", 1, laterCategories, categories.size(), 0, 9);
+    addFrames("read", 1, allCategories, 0, 0, 1);
+    addCases("deskread", deskCases);
+    // the frames that cost seconds each to draw and read
+    static const char* const costlyCategories[] = {
+        "several symbols: photographs", "page on a table, 30-60 deg of tilt", "bent page, 10-40 deg",
+        "preview frame, 1.4-2.6 px off-centre", "dark-mode screen with moire and glare", "light on dark, 2-3 px",
+        "cylinder 60-120 deg in perspective", "screen photo 4000x3000, 40-100 px"};
+    std::set<std::string> skipped;  // labels a sample leaves out
+    if (costlyEvery > 1) {
+        std::vector<int> costly;
+        for (const char* name : costlyCategories)
+            if (vorlix_eval::EvalCorpus::findCategory(name) >= 0)
+                costly.push_back(vorlix_eval::EvalCorpus::findCategory(name));
+        std::vector<Job> sample;
+        for (const Job& j : jobs) {
+            const bool isCostly = !j.part.empty() && j.part != "chain" && j.part != "sweep" && j.part != "desk" &&
+                                  j.part != "deskread" &&
+                                  std::find(costly.begin(), costly.end(), j.category) != costly.end();
+            if (!isCostly || static_cast<size_t>(j.index) % costlyEvery == 0) sample.push_back(j);
+            else skipped.insert(label(j));
         }
+        jobs.swap(sample);
+    }
     if (every > 1) {
         std::vector<Job> sample;
         for (size_t i = 0; i < jobs.size(); i += every) sample.push_back(jobs[i]);
@@ -499,5 +470,5 @@ int main(int argc, char** argv) {
         knownDifferences.empty() ? std::vector<std::string>{} : fileLines(knownDifferences, ok);
     if (!ok) return 2;
     const bool whole = every == 1 && parts.size() == 9;
-    return vorlix_golden::compareWithGolden(out, golden, known, whole, std::cout) ? 0 : 1;
+    return vorlix_golden::compareWithGolden(out, golden, known, whole, skipped, std::cout) ? 0 : 1;
 }
