@@ -38,17 +38,14 @@ ReadResult readRuneFrame(AztecCore::Barcode::ImageProcessor& processor, AztecCor
     return r;
 }
 
-}  // namespace
-
-ReadResult ZelBarcodeReader::read(const ImageView& view) {
-    if (!checkView(view, "read")) return {};
-    return readGray(*grayOf(view));
-}
-
-ReadResult readGray(AztecCore::Image::GrayBuf& image, AztecCore::Barcode::BarCode* recordOut) {
+// The camera search under `verification`, then the result from its reading.
+ReadResult readGrayWith(AztecCore::Image::GrayBuf& image, Verification verification,
+                        AztecCore::Barcode::BarCode* recordOut) {
     using namespace AztecCore::Barcode;
     auto processor = std::make_unique<ImageProcessor>();
     processor->setReaderInitPass(true);
+    processor->setVerification(verification == Verification::Strict ? VerificationPolicy::Strict
+                                                                     : VerificationPolicy::Standard);
     std::string status;
     int code = 0;
     try {
@@ -76,6 +73,22 @@ ReadResult readGray(AztecCore::Image::GrayBuf& image, AztecCore::Barcode::BarCod
     }
     ReadResult r = resultOf(d);
     r.cornersKnown = code == 2 && symbolCorners(record, r.corners);
+    return r;
+}
+
+}  // namespace
+
+ReadResult ZelBarcodeReader::read(const ImageView& view) { return read(view, ReadOptions()); }
+
+ReadResult ZelBarcodeReader::read(const ImageView& view, const ReadOptions& options) {
+    if (!checkView(view, "read")) return {};
+    return readGray(*grayOf(view), options);
+}
+
+ReadResult readGray(AztecCore::Image::GrayBuf& image, const ReadOptions& options,
+                    AztecCore::Barcode::BarCode* recordOut) {
+    ReadResult r = readGrayWith(image, options.verification, recordOut);
+    r.verification = options.verification;
     return r;
 }
 

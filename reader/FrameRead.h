@@ -6,6 +6,7 @@
 
 #include "core/record/BarCode.h"
 #include "core/image/GrayBuf.h"
+#include "reader/ReadOptions.h"
 #include "reader/ReadResult.h"
 
 namespace ZELBarcodeReader {
@@ -13,6 +14,7 @@ namespace ZELBarcodeReader {
 // The image is borrowed. Exceptions of the search give NothingFound.
 // `record` (may be null) receives the record of the symbol looked at, for
 // callers that place a result the search could not give corners.
-ReadResult readGray(AztecCore::Image::GrayBuf& image, AztecCore::Barcode::BarCode* record = nullptr);
+ReadResult readGray(AztecCore::Image::GrayBuf& image, const ReadOptions& options = ReadOptions(),
+                    AztecCore::Barcode::BarCode* record = nullptr);
 
 }  // namespace ZELBarcodeReader

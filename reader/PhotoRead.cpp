@@ -11,10 +11,15 @@
 
 namespace ZELBarcodeReader {
 
-ReadResult ZelBarcodeReader::readPhoto(const ImageView& view) {
+ReadResult ZelBarcodeReader::readPhoto(const ImageView& view) { return readPhoto(view, ReadOptions()); }
+
+ReadResult ZelBarcodeReader::readPhoto(const ImageView& view, const ReadOptions& options) {
     if (!checkView(view, "readPhoto")) return {};
     const std::unique_ptr<AztecCore::Image::RGBBuf> colour = colourOf(view);
     auto processor = std::make_unique<AztecCore::Barcode::ImageProcessor>();
+    processor->setVerification(options.verification == Verification::Strict
+                                   ? AztecCore::Barcode::VerificationPolicy::Strict
+                                   : AztecCore::Barcode::VerificationPolicy::Standard);
     std::string status;
     int code = 0;
     try {
@@ -23,6 +28,7 @@ ReadResult ZelBarcodeReader::readPhoto(const ImageView& view) {
         return {};
     }
     ReadResult r;
+    r.verification = options.verification;
     if (code == 1) r.status = ReadStatus::NotReadable;
     if (code != 2) return r;
     // the search keeps the message bytes alone, not the data bits they came

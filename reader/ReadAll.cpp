@@ -14,6 +14,7 @@
 #include "core/decoder/ModuleDecoding.h"
 #include "core/passes/off_centre/RingCandidates.h"
 #include "core/locate/SearchAttempt.h"
+#include "core/locate/VerifiedRead.h"
 #include "core/decoder/VerificationMargin.h"
 #include "core/locate/VerifiedRead.h"
 #include "reader/FrameRead.h"
@@ -167,15 +168,20 @@ ReadAllBounds photoBounds() {
     return b;
 }
 
-std::vector<ReadResult> readAllGray(GrayBuf& image, const ReadAllBounds& bounds) {
+std::vector<ReadResult> readAllGray(GrayBuf& image, const ReadAllBounds& bounds, const ReadOptions& options) {
     SymbolSet symbols;
     BarCode record;
-    ReadResult centre = readGray(image, &record);
+    ReadResult centre = readGray(image, options, &record);
     // a later pass that kept no grid still read where the bullseye mapping says
     if (centre.status != ReadStatus::NothingFound && !centre.cornersKnown && centre.kind != SymbolKind::Rune)
         centre.cornersKnown = modeMessageCorners(record, centre.corners);
     symbols.add(centre);
-    if (!image.isValid()) return symbols.ordered(0, 0);
+    // the later candidates' margin is what both policies ask of a later pass
+    const auto judged = [&](std::vector<ReadResult> results) {
+        for (ReadResult& r : results) r.verification = options.verification;
+        return results;
+    };
+    if (!image.isValid()) return judged(symbols.ordered(0, 0));
     try {
         std::vector<PointI> dark, light;  // every start point so far, of each polarity
         size_t darkTried = 0, lightTried = 0;
@@ -218,7 +224,7 @@ std::vector<ReadResult> readAllGray(GrayBuf& image, const ReadAllBounds& bounds)
     } catch (const std::exception&) {
         // as read() ends: what was found stands, and nothing more is looked for
     }
-    return symbols.ordered(image.getWidth() / 2.0, image.getHeight() / 2.0);
+    return judged(symbols.ordered(image.getWidth() / 2.0, image.getHeight() / 2.0));
 }
 
 }  // namespace ZELBarcodeReader

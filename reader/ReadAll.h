@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/image/GrayBuf.h"
+#include "reader/ReadOptions.h"
 #include "reader/ReadResult.h"
 
 namespace ZELBarcodeReader {
@@ -29,7 +30,10 @@ ReadAllBounds photoBounds();
 // The image is borrowed and never changed. Every symbol read or seen, each
 // once, nearest the image centre first; read()'s symbol among them with its
 // content wherever read() reads one. An exception of the search (memory
-// running out included) ends it with what was found so far.
-std::vector<ReadResult> readAllGray(AztecCore::Image::GrayBuf& image, const ReadAllBounds& bounds);
+// running out included) ends it with what was found so far. `options` judge
+// the centre read as read() does; the later candidates keep the later
+// passes' margin under either policy.
+std::vector<ReadResult> readAllGray(AztecCore::Image::GrayBuf& image, const ReadAllBounds& bounds,
+                                    const ReadOptions& options = ReadOptions());
 
 }  // namespace ZELBarcodeReader

@@ -8,19 +8,26 @@
 namespace ZELBarcodeReader {
 namespace {
 
-std::vector<ReadResult> readAllOf(const char* name, const ImageView& view, const ReadAllBounds& bounds) {
+std::vector<ReadResult> readAllOf(const char* name, const ImageView& view, const ReadAllBounds& bounds,
+                                  const ReadOptions& options) {
     if (!checkView(view, name)) return {};
-    return readAllGray(*grayOf(view), bounds);
+    return readAllGray(*grayOf(view), bounds, options);
 }
 
 }  // namespace
 
-std::vector<ReadResult> ZelBarcodeReader::readAll(const ImageView& view) {
-    return readAllOf("readAll", view, frameBounds());
+std::vector<ReadResult> ZelBarcodeReader::readAll(const ImageView& view) { return readAll(view, ReadOptions()); }
+
+std::vector<ReadResult> ZelBarcodeReader::readAll(const ImageView& view, const ReadOptions& options) {
+    return readAllOf("readAll", view, frameBounds(), options);
 }
 
 std::vector<ReadResult> ZelBarcodeReader::readAllPhoto(const ImageView& view) {
-    return readAllOf("readAllPhoto", view, photoBounds());
+    return readAllPhoto(view, ReadOptions());
+}
+
+std::vector<ReadResult> ZelBarcodeReader::readAllPhoto(const ImageView& view, const ReadOptions& options) {
+    return readAllOf("readAllPhoto", view, photoBounds(), options);
 }
 
 }  // namespace ZELBarcodeReader

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "reader/ReadOptions.h"
+
 namespace ZELBarcodeReader {
 
 enum class ReadStatus {
@@ -68,8 +70,11 @@ struct ReadResult {
     int size = 0;        // modules per side
     int layers = 0;
     int dataCodewords = 0;
-    int checkCodewords = 0;
-    int correctedCodewords = 0;
+    int checkCodewords = 0;      // K: what Reed-Solomon may correct and confirm with
+    int correctedCodewords = 0;  // codewords the correction changed (a read symbol)
+    // The policy the read was judged by (read() sets it; results of a
+    // module matrix are decoded as recognize decodes).
+    Verification verification = Verification::Standard;
     int rotation = 0;  // quarter turns clockwise in which the symbol lies
     bool mirrored = false;
     bool cornersKnown = false;

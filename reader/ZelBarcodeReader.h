@@ -29,6 +29,7 @@
 #include "reader/Export.h"
 #include "reader/ImageView.h"
 #include "reader/ReadError.h"
+#include "reader/ReadOptions.h"
 #include "reader/ReadResult.h"
 
 namespace ZELBarcodeReader {
@@ -51,14 +52,18 @@ public:
                                                         int width, int height) = 0;
 
     // The entry point to use. Everything about the symbol nearest the frame
-    // centre (see ReadResult): the same search as recognize, which it never
-    // reads less than, then reader-initialisation symbols and, where nothing
-    // else was read, runes. A colour view is turned gray with the weights
+    // centre (see ReadResult): the same search as recognize, then
+    // reader-initialisation symbols and, where nothing else was read, runes. A colour view is turned gray with the weights
     // the colour camera path uses. The view is borrowed. A width or height
     // of 0 or less gives an empty result (NothingFound), as recognize does;
     // ReadError when the pixels are null, a row's bytes exceed the stride,
     // the rows do not fit the size, or there are more than 2^31 - 1 pixels.
+    // Strict verification (ReadOptions.h): a symbol recognize reads with
+    // few check codewords may read here as NotReadable.
     ReadResult read(const ImageView& image);
+    // The same with `options`; Verification::Standard accepts what recognize
+    // accepts, and then never reads less than it.
+    ReadResult read(const ImageView& image, const ReadOptions& options);
 
     // A photograph, searched as a whole: candidate positions and enlarged
     // crops of them, within a fixed budget of work per call. Gray or colour;
@@ -66,6 +71,10 @@ public:
     // symbol from an enlarged crop, the result holds its message bytes as
     // `text` in ISO 8859-1 (textExact false) and no symbol metadata.
     ReadResult readPhoto(const ImageView& image);
+    // The same with `options`: strict sizes its rule to the reads one
+    // photograph may make; Verification::Standard accepts what the
+    // photograph search always has.
+    ReadResult readPhoto(const ImageView& image, const ReadOptions& options);
 
     // Every symbol in the frame, each once, nearest the frame centre first:
     // those read (status Read) and those seen whose data did not read
@@ -76,10 +85,13 @@ public:
     // candidates that read nothing. Empty when nothing was found. Gray or
     // colour; the view is borrowed; the same empty results and errors as
     // read.
+    // Strict by default: its first result is read()'s, under the same options.
     std::vector<ReadResult> readAll(const ImageView& image);
+    std::vector<ReadResult> readAll(const ImageView& image, const ReadOptions& options);
     // The same for a whole photograph (its luminance): more candidates, and
     // the photograph search's start points too.
     std::vector<ReadResult> readAllPhoto(const ImageView& image);
+    std::vector<ReadResult> readAllPhoto(const ImageView& image, const ReadOptions& options);
 
     // A new reader. Readers hold no state; one reader may serve any number
     // of frames, and readers on different threads are independent.

@@ -29,6 +29,7 @@ using namespace vorlix_eval;
 const char* const kUsage =
     "usage: vorlix-eval [--seed N] [--per-category N] [--threads N]\n"
     "                   [--category NAME]... [--index I] [--save DIR] [--list-misses] [--photo]\n"
+    "                   [--strict]\n"
     "  --seed N          corpus seed (default 1); frames follow from seed, category, index\n"
     "  --per-category N  frames per category (default 72: every symbol size twice)\n"
     "  --threads N       reading threads (default: the number of cores)\n"
@@ -42,7 +43,10 @@ const char* const kUsage =
     "  --photo           read each frame as a whole photograph (readAztecPhoto, R = G = B)\n"
     "                    instead of through recognizeRawData\n"
     "  --plot DIR        also write DIR/README.md (the table) and an SVG chart of the\n"
-    "                    share read against every condition that varies in a category\n";
+    "                    share read against every condition that varies in a category\n"
+    "  --strict          read with read() under strict verification instead of\n"
+    "                    recognizeRawData, readAll strict too; with --photo, the\n"
+    "                    photograph path under its strict rule\n";
 
 struct Options {
     uint64_t seed = 1;
@@ -56,6 +60,7 @@ struct Options {
     bool readAll = false;
     bool readAllPhoto = false;
     bool photo = false;
+    bool strict = false;
 };
 
 bool parseNumber(const char* text, long long lo, long long hi, long long& value) {
@@ -78,6 +83,10 @@ bool parse(int argc, char** argv, Options& o) {
         if (a == "--read-all" || a == "--read-all-photo") {
             o.readAll = true;
             o.readAllPhoto = a == "--read-all-photo";
+            continue;
+        }
+        if (a == "--strict") {
+            o.strict = true;
             continue;
         }
         if (i + 1 >= argc) return false;
@@ -199,7 +208,7 @@ int main(int argc, char** argv) {
     }
 
     const EvalCorpus corpus(o.seed);
-    EvalRunner runner(corpus, o.threads, o.photo ? ReadPath::Photo : ReadPath::Camera);
+    EvalRunner runner(corpus, o.threads, o.photo ? ReadPath::Photo : ReadPath::Camera, o.strict);
     runner.readAllEverywhere(o.readAll, o.readAllPhoto);
     Sink sink{&o, {}, {}};
     const auto start = std::chrono::steady_clock::now();
@@ -215,7 +224,8 @@ int main(int argc, char** argv) {
 
     const EvalReport report(results);
     const size_t threads = std::min(jobs.size(), static_cast<size_t>(o.threads));
-    std::cout << (o.photo ? "Photograph path. " : "") << "Seed " << o.seed << ", " << jobs.size() << " frames, " << threads
+    std::cout << (o.photo ? "Photograph path. " : "") << (o.strict ? "Strict verification. " : "") << "Seed "
+              << o.seed << ", " << jobs.size() << " frames, " << threads
               << " threads, " << static_cast<int>(seconds + 0.5) << " s (making and reading).\n\n";
     report.writeTable(std::cout);
     if (!sink.notes.empty()) {

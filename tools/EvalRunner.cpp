@@ -7,6 +7,7 @@
 #include <cmath>
 #include <exception>
 #include <mutex>
+#include <string>
 #include <system_error>
 #include <thread>
 
@@ -17,9 +18,25 @@
 namespace vorlix_eval {
 namespace {
 
+// The message read() gives under strict verification; a rune as its value
+// in brackets, so that one read where no Aztec symbol is counts.
+std::vector<unsigned char> readStrict(const Frame& frame, ZELBarcodeReader::ZelBarcodeReader& reader) {
+    ZELBarcodeReader::ImageView view;
+    view.data = frame.pixels.data();
+    view.size = frame.pixels.size();
+    view.width = frame.width;
+    view.height = frame.height;
+    view.rowStride = frame.width;
+    const ZELBarcodeReader::ReadResult r = reader.read(view);
+    if (r.status != ZELBarcodeReader::ReadStatus::Read) return {};
+    if (r.kind != ZELBarcodeReader::SymbolKind::Rune) return r.bytes;
+    const std::string rune = "[rune " + std::to_string(r.runeValue) + "]";
+    return std::vector<unsigned char>(rune.begin(), rune.end());
+}
+
 // What the photograph path reads from the frame as a colour image; an
 // exception out of it is kept as the result's error.
-std::vector<unsigned char> readPhoto(const Frame& frame, std::string& error) {
+std::vector<unsigned char> readPhoto(const Frame& frame, bool strict, std::string& error) {
     std::vector<unsigned char> rgb;
     rgb.reserve(frame.pixels.size() * 3);
     for (unsigned char v : frame.pixels) rgb.insert(rgb.end(), {v, v, v});
@@ -27,6 +44,7 @@ std::vector<unsigned char> readPhoto(const Frame& frame, std::string& error) {
         AztecCore::Image::RGBBuf image;
         image.fromWriteableBitmapRGB(rgb, frame.width, frame.height);
         AztecCore::Barcode::ImageProcessor processor;
+        if (strict) processor.setVerification(AztecCore::Barcode::VerificationPolicy::Strict);
         std::string status;
         if (processor.readAztecPhoto(&image, status) == 2) return processor.getMessage();
     } catch (const std::exception& e) {
@@ -35,15 +53,16 @@ std::vector<unsigned char> readPhoto(const Frame& frame, std::string& error) {
     return {};
 }
 
-FrameResult readFrame(const Frame& frame, ZELBarcodeReader::ZelBarcodeReader& reader, ReadPath path) {
+FrameResult readFrame(const Frame& frame, ZELBarcodeReader::ZelBarcodeReader& reader, ReadPath path, bool strict) {
     FrameResult r;
     std::vector<unsigned char> got;
     const auto start = std::chrono::steady_clock::now();
     if (path == ReadPath::Photo) {
-        got = readPhoto(frame, r.error);
+        got = readPhoto(frame, strict, r.error);
     } else {
         try {
-            got = reader.recognizeRawData(frame.pixels, frame.width, frame.height);
+            got = strict ? readStrict(frame, reader)
+                         : reader.recognizeRawData(frame.pixels, frame.width, frame.height);
         } catch (const std::exception& e) {
             r.error = e.what();
         }
@@ -59,7 +78,8 @@ FrameResult readFrame(const Frame& frame, ZELBarcodeReader::ZelBarcodeReader& re
 }
 
 // readAll on a frame: every symbol counted, and the wrong and repeated reads.
-FrameResult readAllOfFrame(const Frame& frame, bool photograph, ZELBarcodeReader::ZelBarcodeReader& reader) {
+FrameResult readAllOfFrame(const Frame& frame, bool photograph, bool strict,
+                           ZELBarcodeReader::ZelBarcodeReader& reader) {
     using namespace ZELBarcodeReader;
     FrameResult r;
     ImageView v;
@@ -71,7 +91,9 @@ FrameResult readAllOfFrame(const Frame& frame, bool photograph, ZELBarcodeReader
     std::vector<ReadResult> all;
     const auto start = std::chrono::steady_clock::now();
     try {
-        all = photograph ? reader.readAllPhoto(v) : reader.readAll(v);
+        ReadOptions options;
+        options.verification = strict ? Verification::Strict : Verification::Standard;
+        all = photograph ? reader.readAllPhoto(v, options) : reader.readAll(v, options);
     } catch (const std::exception& e) {
         r.error = e.what();
     }
@@ -134,8 +156,8 @@ std::vector<FrameResult> EvalRunner::run(const std::vector<Job>& jobs, Keep keep
             for (size_t i = next++; i < jobs.size(); i = next++) {
                 const Frame frame = corpus_.makeFrame(jobs[i].category, jobs[i].index);
                 FrameResult r = readAll_ || !frame.payloads.empty()
-                                    ? readAllOfFrame(frame, frame.photograph || readAllPhoto_, *reader)
-                                    : readFrame(frame, *reader, path_);
+                                    ? readAllOfFrame(frame, frame.photograph || readAllPhoto_, strict_, *reader)
+                                    : readFrame(frame, *reader, path_, strict_);
                 r.category = jobs[i].category;
                 r.index = jobs[i].index;
                 if (keep) {

@@ -35,8 +35,12 @@ enum class ReadPath { Camera, Photo };
 
 class EvalRunner {
 public:
-    EvalRunner(const EvalCorpus& corpus, int threads, ReadPath path = ReadPath::Camera)
-        : corpus_(corpus), threads_(threads), path_(path) {}
+    // With `strict`, frames are read under strict verification: camera
+    // frames by read() instead of recognizeRawData, photographs by the
+    // photograph path's strict rule, and readAll strict too; without it,
+    // readAll under standard.
+    EvalRunner(const EvalCorpus& corpus, int threads, ReadPath path = ReadPath::Camera, bool strict = false)
+        : corpus_(corpus), threads_(threads), path_(path), strict_(strict) {}
     // With it, frames of one symbol and frames without any are read with
     // readAll too: a frame counts as read when its payload is among the
     // results, and any read result of a frame without a symbol is a false positive.
@@ -58,6 +62,7 @@ private:
     bool readAll_ = false;
     bool readAllPhoto_ = false;
     ReadPath path_;
+    bool strict_ = false;
 };
 
 }  // namespace vorlix_eval

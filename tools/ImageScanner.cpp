@@ -22,8 +22,10 @@ std::string reasonOf(const ReadResult& r) {
 }
 
 // The status text that recognize's search (or the photograph search) writes.
-std::string statusText(const ImageFile& image, bool photo) {
+std::string statusText(const ImageFile& image, bool photo, bool standard) {
     AztecCore::Barcode::ImageProcessor processor;
+    processor.setVerification(standard ? AztecCore::Barcode::VerificationPolicy::Standard
+                                       : AztecCore::Barcode::VerificationPolicy::Strict);
     std::string status;
     if (image.channels == 1 && !photo) {
         AztecCore::Image::GrayBuf gray(image.pixels, image.width, image.height);
@@ -46,17 +48,19 @@ std::string statusText(const ImageFile& image, bool photo) {
 
 }  // namespace
 
-FileScan ImageScanner::scan(const ImageFile& image, bool photo, bool withStatus) {
+FileScan ImageScanner::scan(const ImageFile& image, bool photo, bool withStatus, bool standard) {
     FileScan out;
     const ImageView view =
         ImageView::colour(image.channels == 1 ? PixelFormat::Gray : PixelFormat::Rgb, image.pixels.data(),
                           image.pixels.size(), Width{image.width}, Height{image.height});
     try {
         const auto reader = ZelBarcodeReader::create();
-        std::vector<ReadResult> all = photo ? reader->readAllPhoto(view) : reader->readAll(view);
+        ReadOptions options;
+        if (standard) options.verification = Verification::Standard;
+        std::vector<ReadResult> all = photo ? reader->readAllPhoto(view, options) : reader->readAll(view, options);
         if (photo) {
             // the photograph search's own read comes first, unless the whole-image search found it too
-            const ReadResult whole = reader->readPhoto(view);
+            const ReadResult whole = reader->readPhoto(view, options);
             const bool known = std::any_of(all.begin(), all.end(), [&](const ReadResult& r) {
                 return r.status == ReadStatus::Read && r.bytes == whole.bytes;
             });
@@ -65,7 +69,7 @@ FileScan ImageScanner::scan(const ImageFile& image, bool photo, bool withStatus)
         }
         out.results = combineStructuredAppend(all);
         if (out.results.empty()) out.results.push_back(ReadResult());
-        if (withStatus) out.status = statusText(image, photo);
+        if (withStatus) out.status = statusText(image, photo, standard);
     } catch (const std::exception& e) {
         out.results.assign(1, ReadResult());
         out.reason = std::string("recognition failed: ") + e.what();

@@ -29,7 +29,8 @@ public:
     // `withStatus` adds the status text of the compatible entry point (one
     // more search of the image). Errors of the reader give a result of
     // nothing found and their text as the reason.
-    static FileScan scan(const ImageFile& image, bool photo, bool withStatus);
+    // Strict verification unless `standard`.
+    static FileScan scan(const ImageFile& image, bool photo, bool withStatus, bool standard = false);
     static FileScan scanModules(const ModuleGrid& grid);
 
     // Whether any result holds a message.

@@ -55,6 +55,7 @@ std::string resultJson(const std::string& file, const ReadResult& r) {
         j["rotation"] = r.rotation;
         j["mirrored"] = r.mirrored;
         j["readerInit"] = r.readerInit;
+        j["verification"] = r.verification == Verification::Strict ? "strict" : "standard";
     }
     if (r.status == ReadStatus::Read) {
         j["correctedCodewords"] = r.correctedCodewords;

@@ -68,7 +68,7 @@ Outcome scanStream(const std::string& name, std::istream& input, const ScanOptio
             return r;
         }
         for (const std::string& warning : image.warnings) r.err += prefix + "warning: " + warning + "\n";
-        scan = ImageScanner::scan(image, o.source == ScanOptions::Source::Photo, o.showStatus);
+        scan = ImageScanner::scan(image, o.source == ScanOptions::Source::Photo, o.showStatus, o.standard);
         if (o.showStatus) r.err += name + ": " + oneLine(scan.status) + "\n";
         if (!o.annotate.empty()) {
             Annotate::Canvas canvas(image.width, image.height, image.channels, image.pixels);

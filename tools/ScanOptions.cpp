@@ -32,6 +32,10 @@ bool ScanOptions::parse(const std::vector<std::string>& args, ScanOptions& o, st
                  "structured append, reader init, geometry");
     app.add_flag("-q,--quiet", quiet, "write the text alone, without symbology or file name");
     app.add_flag("--status", o.showStatus, "write the recognition status text to standard error");
+    app.add_flag("--standard", o.standard,
+                 "accept what recognize accepts: the first pass and the photograph search correct to full "
+                 "capacity (default: strict verification, no decode whose chance of being another message's "
+                 "is more than negligible)");
     app.add_flag("-r,--recursive", o.recursive, "read the image files in directories and below");
     app.add_option("-j,--jobs", o.jobs, "read N files at a time (output stays in input order)")
         ->check(CLI::Range(1, 256))

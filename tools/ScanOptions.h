@@ -15,6 +15,8 @@ struct ScanOptions {
     Source source = Source::Camera;
     Form form = Form::Text;
     bool showStatus = false;
+    // what recognize accepts, in place of strict verification
+    bool standard = false;
     bool recursive = false;
     int jobs = 1;
     std::string annotate;  // a PNG file to draw what was found into; one image only

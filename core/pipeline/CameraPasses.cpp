@@ -49,11 +49,24 @@ void FrameState::nextGridStart(BarCode* r) {
         r->gridStart = fullRangeReads++ % 2 == 0 ? GridStart::DiagonalNodes : GridStart::AxisNodes;
 }
 
+// The first pass's one grid; strict judges it as a pass of one attempt.
 std::vector<unsigned char>* FrameState::readData(BarCode* r) {
     nextGridStart(r);
-    std::vector<unsigned char>* read = readModules(r);
+    std::unique_ptr<std::vector<unsigned char>> read;
+    if (verification == VerificationPolicy::Strict) {
+        DataReadReport report;
+        read.reset(readModules(r, &report, std::max(0, strictCorrectionLimit(*r, 1))));
+        if (read && !passesStrictRule(report, 1)) {
+            modules.clear();
+            readerInit = false;
+            r->clearRead();
+            read.reset();
+        }
+    } else {
+        read.reset(readModules(r));
+    }
     if (!read) failedReads.addFailedRead(*r);
-    return read;
+    return read.release();
 }
 
 // Reads of the passes beyond the first must pass the verification margin:
@@ -93,14 +106,27 @@ std::vector<unsigned char>* FrameState::readModules(BarCode* r, DataReadReport* 
              : nullptr);
     BarCode flagged;
     if (!bytes && grid && switches.readerInitPass && asReaderInit(*r, flagged)) {
-        ModuleDecoding init;
-        decodeModuleGrid(flagged, pointers, init);
-        if (withinMargin(init)) {
-            *r = flagged;
-            r->readBits = init.dataBits;
-            r->readCorrections = init.correctedCodewords;
-            bytes = std::make_unique<std::vector<unsigned char>>(init.bytes);
-            readerInit = true;
+        if (verification == VerificationPolicy::Strict) {
+            // the same grid once more: strict judges it as a pass of one read
+            DataReadReport initReport;
+            bytes.reset(AztecDecoder::readModules(&flagged, &pointers, initReport, nullptr,
+                                                  std::max(0, strictCorrectionLimit(flagged, 1))));
+            if (bytes && !passesStrictRule(initReport, 1)) bytes.reset();
+            if (bytes) {
+                *r = flagged;
+                if (report) *report = initReport;
+                readerInit = true;
+            }
+        } else {
+            ModuleDecoding init;
+            decodeModuleGrid(flagged, pointers, init);
+            if (withinMargin(init)) {
+                *r = flagged;
+                r->readBits = init.dataBits;
+                r->readCorrections = init.correctedCodewords;
+                bytes = std::make_unique<std::vector<unsigned char>>(init.bytes);
+                readerInit = true;
+            }
         }
     }
     if (bytes) modules = std::move(columns);

@@ -18,6 +18,7 @@
 #include "core/record/DecodeBudget.h"
 #include "core/passes/thermal_print/DottedPasses.h"
 #include "core/record/FailedDataReads.h"
+#include "core/decoder/VerificationPolicy.h"
 
 namespace AztecCore {
 namespace Barcode {
@@ -72,6 +73,9 @@ public:
     BarCode& record;
     bool found = false;  // `record` holds a mode message that read
     const PassSwitches& switches;
+    // Which decodes the first pass and the reader-initialisation re-read
+    // accept; the passes beyond the first keep their margin under both.
+    VerificationPolicy verification = VerificationPolicy::Standard;
     CentreMemo centres;           // the centres the centre stage found
     FailedDataReads failedReads;  // every failed data read of the frame
     // The dotted pass's leads for its late step (set when it ran).

@@ -37,6 +37,7 @@ int ImageProcessor::readAztecCamera(Image::GrayBuf* image, std::string& status) 
     } release{*engine};
     CandidateList candidates(engine->findBarcodeSimple());
     FrameState frame(*engine, *candidates.first(), switches);
+    frame.verification = verification;
     // each pass runs only where those before it read no data
     std::optional<Reading> reading;
     std::size_t count = 0;

@@ -15,6 +15,7 @@
 #include "core/locate/BarCodeReader.h"
 #include "core/pipeline/FrameState.h"
 #include "core/locate/RuneSearch.h"
+#include "core/decoder/VerificationPolicy.h"
 #include "core/image/GrayBuf.h"
 
 namespace AztecCore {
@@ -51,7 +52,8 @@ public:
     // New message bytes (caller deletes) or nullptr; `found` tells whether a
     // bullseye was seen. The image is borrowed; so is `failed` (may be null),
     // the corrections that failed before on the same photograph. `symbol`,
-    // when given, receives the record of the symbol found.
+    // when given, receives the record of the symbol found. A strict read here
+    // is judged as one of the photograph path's.
     std::vector<unsigned char>* readAztecSymbol(Image::GrayBuf* image, bool& found,
                                                 FailedDataReads* failed = nullptr, BarCode* symbol = nullptr);
 
@@ -92,6 +94,10 @@ public:
     // Whether the small-module pass (2-3 px modules near the centre) may run
     // last, where nothing read.
     void setSmallModulePass(bool on) { switches.smallModulePass = on; }
+    // Which decodes count as read (VerificationPolicy.h): standard, as
+    // recognize and recognizeRawData read, unless set otherwise.
+    void setVerification(VerificationPolicy policy) { verification = policy; }
+    VerificationPolicy getVerification() const { return verification; }
 
 private:
     std::string _aztecInfo(const BarCode& record);
@@ -112,6 +118,7 @@ private:
     bool symbolReaderInit = false;
     std::optional<Reading> lastReading;
     PassSwitches switches;
+    VerificationPolicy verification = VerificationPolicy::Standard;
 };
 
 }  // namespace Barcode

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 // Colour camera frames and whole photographs: gray conversion, candidate
 // search over the whole image and enlarged re-reads of symbol crops.
+#include <algorithm>
 #include <iostream>
 #include <memory>
 #include <new>
@@ -35,6 +36,23 @@ constexpr long long kFailedDecodeBudget = 8ll * 1656 * 1656;
 long long decodeCost(const BarCode& record) {
     const long long k = record.K() > 0 ? record.K() : 0;
     return k * k;
+}
+
+// The data of `record` as the photograph path's policy accepts it (new bytes,
+// caller deletes, or nullptr): strict sizes its rule to every read a
+// photograph may make, each another draw for a wrong grid. `failed` (may be
+// null) holds the photograph's failed corrections.
+std::vector<unsigned char>* readPhotoData(BarCodeReader& engine, BarCode* record, FailedDataReads* failed,
+                                          VerificationPolicy policy) {
+    if (policy == VerificationPolicy::Standard) return engine.readModules(record, failed);
+    DataReadReport report;
+    std::unique_ptr<std::vector<unsigned char>> bytes(
+        engine.readModules(record, report, failed, std::max(0, strictCorrectionLimit(*record, kPhotoAttempts))));
+    if (bytes && !passesStrictRule(report, kPhotoAttempts)) {
+        record->clearRead();
+        bytes.reset();
+    }
+    return bytes.release();
 }
 
 }  // namespace
@@ -82,7 +100,7 @@ int ImageProcessor::readAztecPhoto(Image::RGBBuf* image, std::string& status) {
             std::unique_ptr<std::vector<unsigned char>> bytes;
             if (found) {
                 ++bullseyeCount;
-                bytes.reset(positionEngine.readModules(record, &failedReads));
+                bytes.reset(readPhotoData(positionEngine, record, &failedReads, verification));
             }
             if (bytes) {
                 message = *bytes;
@@ -200,7 +218,7 @@ std::vector<unsigned char>* ImageProcessor::readAztecSymbol(Image::GrayBuf* imag
     found = symbolEngine.readBullsEye(
         record, Math::PointI(image->getWidth() / 2, image->getHeight() / 2));
     if (!found) return nullptr;
-    std::vector<unsigned char>* bytes = symbolEngine.readModules(record, failed);
+    std::vector<unsigned char>* bytes = readPhotoData(symbolEngine, record, failed, verification);
     if (symbol) *symbol = *record;
     return bytes;
 }

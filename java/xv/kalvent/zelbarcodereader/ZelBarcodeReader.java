@@ -58,8 +58,10 @@ public abstract class ZelBarcodeReader implements AutoCloseable {
 
     /**
      * Everything about the symbol nearest the frame centre, as a {@link Result}: the same search
-     * as {@link #recognize}, which it never reads less than, then reader-initialisation symbols
-     * and, where nothing else was read, runes. Rows start {@code rowStride} bytes apart (at least {@code width}); the first one at
+     * as {@link #recognize} under strict verification (a decode counts only with at least two
+     * check codewords left unused and a negligible chance of a wrong message, so a symbol with
+     * few check codewords that recognize reads may be not readable here), then
+     * reader-initialisation symbols and, where nothing else was read, runes. Rows start {@code rowStride} bytes apart (at least {@code width}); the first one at
      * {@code offset}, and the last one must end within {@code length} bytes from there. The
      * array is copied once, into the library's own image, and then let go.
      *

@@ -1,0 +1,58 @@
+// SPDX-License-Identifier: Apache-2.0
+// The strict rule: the corrections it accepts per symbol shape and per
+// pass, worked out by hand from the chance that a random word lies that
+// near to some codeword, and what a decode must show besides.
+#include <gtest/gtest.h>
+
+#include "core/decoder/VerificationPolicy.h"
+
+namespace {
+
+using AztecCore::Barcode::DataReadReport;
+using AztecCore::Barcode::kPhotoAttempts;
+using AztecCore::Barcode::passesStrictRule;
+using AztecCore::Barcode::strictCorrectionLimit;
+
+TEST(StrictRule, CorrectionLimitPerShapeAndPass) {
+    struct Case {
+        const char* name;
+        int n, k, bits;
+        long long attempts;
+        int limit;
+    };
+    const Case cases[] = {
+        {"no check codewords", 17, 0, 6, 1, -1},
+        {"one check codeword, even of 12 bits", 200, 1, 12, 1, -1},
+        {"18 check bits: a clean read is one in 262144", 17, 3, 6, 1, -1},
+        {"24 check bits read clean, not corrected", 17, 4, 6, 1, 0},
+        {"compact 3 layers, 3 check codewords", 51, 3, 8, 1, 0},
+        {"20 check bits on the camera", 120, 2, 10, 1, 0},
+        {"20 check bits in a photograph", 120, 2, 10, kPhotoAttempts, -1},
+        {"compact 2 layers, 8 check codewords: 2 of 4", 40, 8, 6, 1, 2},
+        {"compact 4 layers, 9 check codewords: 3 of 4", 76, 9, 8, 1, 3},
+        {"compact 2 layers, 13 check codewords: full capacity", 40, 13, 6, 1, 6},
+        {"the same in a photograph: one less", 40, 13, 6, kPhotoAttempts, 5},
+        {"a large symbol at a high level: full capacity", 1664, 1000, 12, kPhotoAttempts, 500},
+        {"counts that make no code", 10, 12, 8, 1, -1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(strictCorrectionLimit(c.n, c.k, c.bits, c.attempts), c.limit) << c.name;
+}
+
+TEST(StrictRule, DecodeMustBeWellFormedAndWithinTheLimit) {
+    DataReadReport r;
+    r.totalCodewords = 40;
+    r.checkCodewords = 8;
+    r.codewordBits = 6;
+    r.wellFormed = true;
+    r.correctedCodewords = 2;
+    EXPECT_TRUE(passesStrictRule(r, 1));
+    r.correctedCodewords = 3;
+    EXPECT_FALSE(passesStrictRule(r, 1)) << "one correction beyond the limit";
+    r.correctedCodewords = 0;
+    r.wellFormed = false;
+    EXPECT_FALSE(passesStrictRule(r, 1)) << "a stream no encoder writes";
+    EXPECT_FALSE(passesStrictRule(DataReadReport(), 1)) << "nothing decoded";
+}
+
+}  // namespace
