@@ -18,8 +18,10 @@ int strictCorrectionLimit(int totalCodewords, int checkCodewords, int codewordBi
     double logBall = 0.0;
     if (logBall > logLimit) return -1;
     int c = 0;
+    double logChoose = 0.0;  // log C(n, i), without lgamma's global signgam
     for (int i = 1; i <= checkCodewords / 2; ++i) {
-        const double term = std::lgamma(n + 1) - std::lgamma(i + 1.0) - std::lgamma(n - i + 1) + i * logSymbols;
+        logChoose += std::log((n - i + 1) / i);
+        const double term = logChoose + i * logSymbols;
         const double hi = std::max(logBall, term), lo = std::min(logBall, term);
         logBall = hi + std::log1p(std::exp(lo - hi));
         if (logBall > logLimit) break;
