@@ -73,6 +73,7 @@ ReadResult readGrayWith(AztecCore::Image::GrayBuf& image, Verification verificat
     }
     ReadResult r = resultOf(d);
     r.cornersKnown = code == 2 && symbolCorners(record, r.corners);
+    if (code == 2 && reading) r.pass = reading->pass;
     return r;
 }
 

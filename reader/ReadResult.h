@@ -77,6 +77,10 @@ struct ReadResult {
     Verification verification = Verification::Standard;
     int rotation = 0;  // quarter turns clockwise in which the symbol lies
     bool mirrored = false;
+    // The search that read it ("first" for the specified one, then the
+    // recovery passes by what they read: "light-on-dark", "blur",
+    // "thermal"...); empty where it was not read.
+    std::string pass;
     bool cornersKnown = false;
     std::array<Corner, 4> corners{};
 };

@@ -59,6 +59,7 @@ std::string resultJson(const std::string& file, const ReadResult& r) {
     }
     if (r.status == ReadStatus::Read) {
         j["correctedCodewords"] = r.correctedCodewords;
+        if (!r.pass.empty()) j["pass"] = r.pass;
         j["identifier"] = r.symbologyIdentifier;
         if (r.kind == SymbolKind::Rune) j["runeValue"] = r.runeValue;
         j["text"] = r.text;

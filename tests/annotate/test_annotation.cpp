@@ -77,8 +77,9 @@ TEST(Annotation, OutlineLiesOnTheCornersOfARoundTrip) {
         }
         // far from the symbol the image is as it was
         EXPECT_EQ(at(canvas, 5, f.o.height - 5)[0], gray[static_cast<size_t>(f.o.height - 5) * f.o.width + 5]);
+        EXPECT_EQ(r.pass, "first");  // a clean frame: the specified search reads it
         EXPECT_EQ(label(r), "read compact, " + std::to_string(r.layers) + (r.layers == 1 ? " layer" : " layers") +
-                                ", " + std::to_string(r.correctedCodewords) + " corrected");
+                                ", " + std::to_string(r.correctedCodewords) + " corrected (first)");
     }
 }
 

@@ -189,6 +189,7 @@ TEST(LaterPassContent, EciGs1AndStructuredAppendComeBackWithTextFlagsAndCorners)
             view.rowStride = f.width;
             const ReadResult r = reader->read(view);
             ASSERT_EQ(r.status, ReadStatus::Read) << what;
+            EXPECT_EQ(r.pass, passFor(i)) << what;
             EXPECT_EQ(r.text, c.text) << what;
             EXPECT_TRUE(r.textExact) << what;
             ASSERT_FALSE(r.eciSegments.empty()) << what;

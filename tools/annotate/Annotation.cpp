@@ -63,6 +63,7 @@ std::string label(const ReadResult& r) {
     s += r.kind == SymbolKind::Compact ? "compact" : r.kind == SymbolKind::FullRange ? "full-range" : "symbol";
     if (r.layers > 0) s += ", " + std::to_string(r.layers) + (r.layers == 1 ? " layer" : " layers");
     if (r.status == ReadStatus::Read) s += ", " + std::to_string(r.correctedCodewords) + " corrected";
+    if (!r.pass.empty()) s += " (" + r.pass + ")";
     return s;
 }
 
