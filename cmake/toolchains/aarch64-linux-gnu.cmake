@@ -24,7 +24,9 @@ set(CMAKE_FIND_ROOT_PATH ${_vorlix_sysroot} ${VORLIX_ARM64_DEPS})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE BOTH)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+# the host's packages too: the header-only ones (CLI11, nlohmann-json) are
+# the same for every architecture and exist only there
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE BOTH)
 # no host .pc files: WebP and HEIF stay out of the scanner
 set(ENV{PKG_CONFIG_LIBDIR} "${VORLIX_ARM64_DEPS}/usr/lib/aarch64-linux-gnu/pkgconfig")
 

@@ -8,7 +8,9 @@
 #include <fstream>
 #include <string>
 
+#ifndef VORLIX_NO_PNG
 #include <png.h>
+#endif
 
 #include "reader/ZelBarcodeReader.h"
 #include "tests/support/FrameRenderer.h"
@@ -107,6 +109,12 @@ TEST(Annotation, UnreadableSymbolsInTheirOwnColourAndFarCornersClipped) {
 }
 
 TEST(Annotation, PngRoundTripAndBadPaths) {
+#ifdef VORLIX_NO_PNG
+    EXPECT_FALSE(canWritePng());
+    std::string why;
+    EXPECT_FALSE(writePng("x.png", Canvas(1, 1, 1, {0}), why));
+    EXPECT_NE(why.find("libpng"), std::string::npos) << why;
+#else
     ASSERT_TRUE(canWritePng());
     std::vector<unsigned char> rgb(7 * 5 * 3);
     for (size_t i = 0; i < rgb.size(); ++i) rgb[i] = static_cast<unsigned char>(i * 7);
@@ -127,6 +135,7 @@ TEST(Annotation, PngRoundTripAndBadPaths) {
         EXPECT_FALSE(writePng(bad, canvas, reason));
         EXPECT_EQ(reason.rfind(bad + ": ", 0), 0u) << reason;
     }
+#endif
 }
 
 }  // namespace
