@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "jni/DirectBuffer.h"
 #include "jni/ResultToJava.h"
 #include "jni/support/JavaError.h"
 #include "jni/support/JniExceptionTranslation.h"
@@ -94,11 +95,8 @@ JNIEXPORT jobject JNICALL Java_xv_kalvent_zelbarcodereader_ZelBarcodeReader_0002
     jint rowStride) {
     try {
         auto reader = djinni::objectFromHandleAddress<ZelBarcodeReader>(handle);
-        if (frame == nullptr) throw djinni::JavaError("java/lang/NullPointerException", "frame is null");
-        const auto* base = static_cast<const unsigned char*>(env->GetDirectBufferAddress(frame));
-        const jlong capacity = env->GetDirectBufferCapacity(frame);
-        if (!base || capacity < 0)
-            throw djinni::JavaError("java/lang/IllegalArgumentException", "frame is no direct buffer");
+        jlong capacity = 0;
+        const unsigned char* base = djinni_generated::directBufferOf(env, frame, capacity);
         checkRange(capacity, position, length);
         return listOf(env, reader->readAll(viewOf(base + position, length, width, height, rowStride)));
     } catch (const std::exception&) {

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "core/image/GrayBuf.h"
+#include "jni/DirectBuffer.h"
 #include "jni/ResultToJava.h"
 #include "jni/support/JavaError.h"
 #include "jni/support/JniExceptionTranslation.h"
@@ -93,11 +94,8 @@ JNIEXPORT jobject JNICALL Java_xv_kalvent_zelbarcodereader_ZelBarcodeReader_0002
     jint rowStride) {
     try {
         auto reader = djinni::objectFromHandleAddress<ZelBarcodeReader>(handle);
-        if (frame == nullptr) throw djinni::JavaError("java/lang/NullPointerException", "frame is null");
-        const auto* base = static_cast<const unsigned char*>(env->GetDirectBufferAddress(frame));
-        const jlong capacity = env->GetDirectBufferCapacity(frame);
-        if (!base || capacity < 0)
-            throw djinni::JavaError("java/lang/IllegalArgumentException", "frame is no direct buffer");
+        jlong capacity = 0;
+        const unsigned char* base = djinni_generated::directBufferOf(env, frame, capacity);
         ImageView v = checkedView(capacity, position, length, width, height, rowStride);
         v.data = base + position;
         return djinni_generated::resultToJava(env, reader->read(v)).release();
