@@ -34,6 +34,8 @@ djinni::LocalRef<jobject> resultToJava(JNIEnv* env, const ReadResult& r) {
         r.layers,                     r.dataCodewords,           r.checkCodewords,   r.correctedCodewords,
         r.rotation,                   r.mirrored ? 1 : 0,        r.gs1 ? 1 : 0,      r.readerInit ? 1 : 0,
         r.structuredAppend.index,     r.structuredAppend.count,  r.textExact ? 1 : 0, r.cornersKnown ? 1 : 0,
+        // Java's Verification has C++'s order
+        static_cast<jint>(r.verification),
     };
     std::vector<jint> eci;
     for (const auto& s : r.eciSegments) {

@@ -7,48 +7,26 @@
 #include "xv_kalvent_zelbarcodereader_ZelBarcodeReader_CppProxy.h"
 #endif
 
-#include <cstdint>
 #include <exception>
-#include <string>
+#include <memory>
 #include <vector>
 
-#include "jni/DirectBuffer.h"
+#include "core/image/GrayBuf.h"
+#include "jni/FrameImage.h"
 #include "jni/ResultToJava.h"
-#include "jni/support/JavaError.h"
 #include "jni/support/JniExceptionTranslation.h"
 #include "jni/support/JniPendingException.h"
 #include "jni/support/LocalRef.h"
 #include "jni/support/ProxyCache.h"
+#include "reader/ReadAll.h"
 #include "reader/ZelBarcodeReader.h"
 
-using ZELBarcodeReader::ImageView;
+using djinni_generated::FrameSizes;
+using ZELBarcodeReader::ReadOptions;
 using ZELBarcodeReader::ReadResult;
 using ZELBarcodeReader::ZelBarcodeReader;
 
 namespace {
-
-// The bytes at `offset`, `length` long, of a storage of `capacity`; refused outside it.
-void checkRange(int64_t capacity, jint offset, jint length) {
-    if (offset < 0 || length < 0 || static_cast<int64_t>(offset) + length > capacity)
-        throw djinni::JavaError("java/lang/IllegalArgumentException",
-                                "bytes " + std::to_string(offset) + " + " + std::to_string(length) +
-                                    " lie outside a frame of " + std::to_string(capacity));
-}
-
-ImageView viewOf(const unsigned char* data, jint length, jint width, jint height, jint rowStride) {
-    ImageView v;
-    v.data = data;
-    v.size = static_cast<size_t>(length);
-    v.width = width;
-    v.height = height;
-    v.rowStride = rowStride;
-    if (!v.valid())
-        throw djinni::JavaError("java/lang/IllegalArgumentException",
-                                "a frame of " + std::to_string(width) + " x " + std::to_string(height) + " with rows " +
-                                    std::to_string(rowStride) + " bytes apart does not fit " + std::to_string(length) +
-                                    " bytes");
-    return v;
-}
 
 // A new java.util.ArrayList of the results, in their order.
 jobject listOf(JNIEnv* env, const std::vector<ReadResult>& results) {
@@ -67,23 +45,28 @@ jobject listOf(JNIEnv* env, const std::vector<ReadResult>& results) {
     return list.release();
 }
 
+// C++'s readAll of a camera frame on the native's image; none (a width or
+// height of 0 or less) finds nothing, as readAll answers it.
+std::vector<ReadResult> readAllOf(const std::unique_ptr<AztecCore::Image::GrayBuf>& image,
+                                  const ReadOptions& options) {
+    if (!image) return {};
+    return ZELBarcodeReader::readAllGray(*image, ZELBarcodeReader::frameBounds(), options);
+}
+
 }  // namespace
 
 extern "C" {
 
 JNIEXPORT jobject JNICALL Java_xv_kalvent_zelbarcodereader_ZelBarcodeReader_00024CppProxy_native_1readAll(
     JNIEnv* env, jobject, jlong handle, jbyteArray frame, jint offset, jint length, jint width, jint height,
-    jint rowStride) {
+    jint rowStride, jint verification) {
     try {
-        auto reader = djinni::objectFromHandleAddress<ZelBarcodeReader>(handle);
-        if (frame == nullptr) throw djinni::JavaError("java/lang/NullPointerException", "frame is null");
-        checkRange(env->GetArrayLength(frame), offset, length);
-        viewOf(reinterpret_cast<const unsigned char*>(1), length, width, height, rowStride);
-        // copied out, so that no array stays pinned while the search runs
-        std::vector<unsigned char> bytes(static_cast<size_t>(length));
-        env->GetByteArrayRegion(frame, offset, length, reinterpret_cast<jbyte*>(bytes.data()));
-        djinni::jniExceptionCheck(env);
-        return listOf(env, reader->readAll(viewOf(bytes.data(), length, width, height, rowStride)));
+        // the handle's reference keeps the reader alive for the call
+        const auto reader = djinni::objectFromHandleAddress<ZelBarcodeReader>(handle);
+        const ReadOptions options = djinni_generated::readOptionsOf(verification);
+        const auto image = djinni_generated::grayFrameOfArray(env, "readAll", frame,
+                                                              FrameSizes{offset, length, width, height, rowStride});
+        return listOf(env, readAllOf(image, options));
     } catch (const std::exception&) {
         djinni::jniSetPendingFromCurrent(env, "Java_xv_kalvent_zelbarcodereader_ZelBarcodeReader_00024CppProxy_native_1readAll");
         return nullptr;
@@ -92,13 +75,13 @@ JNIEXPORT jobject JNICALL Java_xv_kalvent_zelbarcodereader_ZelBarcodeReader_0002
 
 JNIEXPORT jobject JNICALL Java_xv_kalvent_zelbarcodereader_ZelBarcodeReader_00024CppProxy_native_1readAllBuffer(
     JNIEnv* env, jobject, jlong handle, jobject frame, jint position, jint length, jint width, jint height,
-    jint rowStride) {
+    jint rowStride, jint verification) {
     try {
-        auto reader = djinni::objectFromHandleAddress<ZelBarcodeReader>(handle);
-        jlong capacity = 0;
-        const unsigned char* base = djinni_generated::directBufferOf(env, frame, capacity);
-        checkRange(capacity, position, length);
-        return listOf(env, reader->readAll(viewOf(base + position, length, width, height, rowStride)));
+        const auto reader = djinni::objectFromHandleAddress<ZelBarcodeReader>(handle);
+        const ReadOptions options = djinni_generated::readOptionsOf(verification);
+        const auto image = djinni_generated::grayFrameOfBuffer(env, "readAll", frame,
+                                                               FrameSizes{position, length, width, height, rowStride});
+        return listOf(env, readAllOf(image, options));
     } catch (const std::exception&) {
         djinni::jniSetPendingFromCurrent(
             env, "Java_xv_kalvent_zelbarcodereader_ZelBarcodeReader_00024CppProxy_native_1readAllBuffer");

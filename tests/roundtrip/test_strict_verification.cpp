@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,6 +14,7 @@
 #include "core/decoder/ModuleDecoding.h"
 #include "core/image/RGBBuf.h"
 #include "reader/ZelBarcodeReader.h"
+#include "tests/support/CheckCodewordSymbol.h"
 #include "tests/support/DeskPhoto.h"
 #include "tests/support/FrameRenderer.h"
 #include "tests/support/ZintSymbol.h"
@@ -73,31 +73,7 @@ std::string readPhoto(const vorlix_test::ModuleMatrix& m, AztecCore::Barcode::Ve
     return processor.readAztecPhoto(&rgb, status) == 2 ? asText(processor.getMessage()) : std::string();
 }
 
-// Capital letters drawn from `seed`.
-std::string letters(size_t n, uint32_t seed) {
-    std::mt19937 rng(seed);
-    std::string s;
-    for (size_t i = 0; i < n; ++i) s += static_cast<char>('A' + rng() % 26);
-    return s;
-}
-
-// zint's symbol of `option` (1-4 compact, 5-36 full-range) whose payload
-// of letters leaves `checks` check codewords; empty when none does.
-vorlix_test::ModuleMatrix withChecks(int option, int checks, std::string& payload) {
-    for (size_t n = 1; n < 400; ++n) {
-        const std::string p = letters(n, static_cast<uint32_t>(option));
-        const vorlix_test::ModuleMatrix m = vorlix_test::encodeAztec(p, option);
-        if (m.empty()) break;
-        std::vector<std::vector<bool>> columns(static_cast<size_t>(m.width), std::vector<bool>(m.height));
-        for (int x = 0; x < m.width; ++x)
-            for (int y = 0; y < m.height; ++y) columns[x][y] = m.at(x, y);
-        if (AztecCore::Barcode::decodeModules(columns).checkCodewords == checks) {
-            payload = p;
-            return m;
-        }
-    }
-    return {};
-}
+using vorlix_test::withChecks;
 
 // Found by vorlix-strictness: camera frames that the standard first pass
 // read as another message. Drawn clean, the flipped modules alone make the

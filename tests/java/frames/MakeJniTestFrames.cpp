@@ -1,9 +1,14 @@
 // SPDX-License-Identifier: Apache-2.0
 // Writes the gray frames the Java tests read: for each case NAME, NAME.pgm
 // (a full-range libzint Aztec symbol rendered at the frame centre) and NAME.bin (the
-// payload bytes the symbol holds); and several.pgm, three symbols side by
-// side, with several.bin their payloads, one a line, left to right.
+// payload bytes the symbol holds); several.pgm, three symbols side by
+// side, with several.bin their payloads, one a line, left to right;
+// corrected.pgm and low_checks.pgm (with their .bin) for the verification
+// policies; and read-errors.txt, what C++'s read and readAll answer for
+// sizes that do not fit their bytes.
 // Usage: make_jni_test_frames OUTPUT_DIR
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "reader/ZelBarcodeReader.h"
+#include "tests/support/CheckCodewordSymbol.h"
 #include "tests/support/FrameRenderer.h"
 #include "tests/support/SymbolSheet.h"
 #include "tests/support/ZintSymbol.h"
@@ -54,6 +61,86 @@ bool writeFile(const std::string& path, const void* data, size_t size, const std
     return static_cast<bool>(out);
 }
 
+// By default 640 x 480, upright, 5 px modules.
+bool writeFrame(const std::string& dir, const char* name, const vorlix_test::ModuleMatrix& m,
+                const std::string& payload, const vorlix_test::RenderOptions& options = {}) {
+    const std::vector<uint8_t> frame = vorlix_test::renderFrame(m, options);
+    const std::string header =
+        "P5\n" + std::to_string(options.width) + " " + std::to_string(options.height) + "\n255\n";
+    return writeFile(dir + "/" + name + ".pgm", frame.data(), frame.size(), header) &&
+           writeFile(dir + "/" + name + ".bin", payload.data(), payload.size());
+}
+
+// The frames of the verification policies:
+//   corrected   three modules of the outer layer flipped, each in a codeword
+//               of its own, in a symbol of 8-bit codewords at zint's level:
+//               strict reads it with three corrections;
+//   low_checks  a clean compact 2-layer symbol left 3 check codewords of 6
+//               bits, made and drawn as the strict round trips do: too few
+//               for strict on the camera, standard reads it.
+bool writeVerificationFrames(const std::string& dir) {
+    const std::string payload = "Hello, vorlix 123";
+    vorlix_test::ModuleMatrix corrected = vorlix_test::encodeAztec(payload, 7);  // full-range, 3 layers
+    if (corrected.empty()) return false;
+    const int last = corrected.height - 1;
+    for (int x : {1, 9, 19}) corrected.set(x, last, !corrected.at(x, last));
+    std::string fewChecks;
+    const vorlix_test::ModuleMatrix lowChecks = vorlix_test::withChecks(2, 3, fewChecks);
+    if (lowChecks.empty()) return false;
+    vorlix_test::RenderOptions sixPixels;
+    sixPixels.moduleSize = 6;
+    sixPixels.width = sixPixels.height = std::max(240, (lowChecks.width + 12) * 6);
+    return writeFrame(dir, "corrected", corrected, payload) &&
+           writeFrame(dir, "low_checks", lowChecks, fewChecks, sixPixels);
+}
+
+// One line per entry point and bad size: "ENTRY WIDTH HEIGHT STRIDE BYTES"
+// and, after a tab, C++'s ReadError text, or "=nothing" where it reads
+// nothing without an error. The bytes are zeros (no symbol) at a pointer
+// that is never null, as a Java array's are.
+bool writeReadErrors(const std::string& path) {
+    struct Sizes {
+        int width, height, rowStride, bytes;
+    };
+    const Sizes table[] = {
+        {10, 10, 9, 100},                     // stride below the width
+        {11, 10, 11, 100},                    // rows past the end
+        {10, 10, 12, 115},                    // the last row ends past the bytes
+        {1, 1, 1, 0},                         // no bytes
+        {INT_MAX, 2, INT_MAX, 100},           // more pixels than an int counts
+        {65536, 65536, 65536, 100},
+        {0, 10, 10, 100},                     // no pixels: nothing read
+        {-5, 10, 10, 100},
+        {10, -1, 10, 100},
+        {-1, -1, -1, 0},
+    };
+    const auto reader = ZELBarcodeReader::ZelBarcodeReader::create();
+    std::string lines;
+    for (const Sizes& s : table) {
+        const std::vector<unsigned char> bytes(static_cast<size_t>(s.bytes) + 1, 0);
+        const auto view = ZELBarcodeReader::ImageView::gray(
+            bytes.data(), static_cast<size_t>(s.bytes), ZELBarcodeReader::Width{s.width},
+            ZELBarcodeReader::Height{s.height}, ZELBarcodeReader::RowStride{s.rowStride});
+        for (const char* entry : {"read", "readAll"}) {
+            std::string answer = "=nothing";
+            try {
+                const bool nothing = std::string(entry) == "read"
+                                         ? reader->read(view).status == ZELBarcodeReader::ReadStatus::NothingFound
+                                         : reader->readAll(view).empty();
+                if (!nothing) {
+                    std::cerr << entry << " read a symbol in a frame of zeros\n";
+                    return false;
+                }
+            } catch (const ZELBarcodeReader::ReadError& e) {
+                answer = e.what();
+            }
+            lines += std::string(entry) + " " + std::to_string(s.width) + " " + std::to_string(s.height) + " " +
+                     std::to_string(s.rowStride) + " " + std::to_string(s.bytes) + "\t" + answer + "\n";
+        }
+    }
+    return writeFile(path, lines.data(), lines.size());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -64,7 +151,6 @@ int main(int argc, char** argv) {
     const std::string dir = argv[1];
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
-    vorlix_test::RenderOptions options;  // 640 x 480, upright, 5 px modules
     for (const Case& c : cases()) {
         // The smallest full-range symbol that holds the payload: these frames
         // test the binding, not the reader's reach on compact symbols.
@@ -77,11 +163,7 @@ int main(int argc, char** argv) {
             std::cerr << c.name << ": zint refused the payload: " << error << "\n";
             return 1;
         }
-        const std::vector<uint8_t> frame = vorlix_test::renderFrame(m, options);
-        const std::string header =
-            "P5\n" + std::to_string(options.width) + " " + std::to_string(options.height) + "\n255\n";
-        if (!writeFile(dir + "/" + c.name + ".pgm", frame.data(), frame.size(), header) ||
-            !writeFile(dir + "/" + c.name + ".bin", c.payload.data(), c.payload.size())) {
+        if (!writeFrame(dir, c.name, m, c.payload)) {
             std::cerr << c.name << ": cannot write into " << dir << "\n";
             return 1;
         }
@@ -104,6 +186,14 @@ int main(int argc, char** argv) {
     if (!writeFile(dir + "/several.pgm", sheet.pixels.data(), sheet.pixels.size(), "P5\n640 480\n255\n") ||
         !writeFile(dir + "/several.bin", lines.data(), lines.size())) {
         std::cerr << "several: cannot write into " << dir << "\n";
+        return 1;
+    }
+    if (!writeVerificationFrames(dir)) {
+        std::cerr << "corrected, low_checks: no such symbol from zint, or cannot write into " << dir << "\n";
+        return 1;
+    }
+    if (!writeReadErrors(dir + "/read-errors.txt")) {
+        std::cerr << "read-errors.txt: cannot write into " << dir << "\n";
         return 1;
     }
     return 0;

@@ -41,7 +41,7 @@ public final class Result {
     // the order of the native side's integer fields
     private static final int STATUS = 0, KIND = 1, RUNE = 2, SIZE = 3, LAYERS = 4, DATA = 5, CHECK = 6,
             CORRECTED = 7, ROTATION = 8, MIRRORED = 9, GS1 = 10, READER_INIT = 11, SA_INDEX = 12,
-            SA_COUNT = 13, TEXT_EXACT = 14, CORNERS = 15, FIELDS = 16;
+            SA_COUNT = 13, TEXT_EXACT = 14, CORNERS = 15, VERIFICATION = 16, FIELDS = 17;
 
     private final int[] fields;
     private final byte[] bytes;
@@ -148,12 +148,23 @@ public final class Result {
         return fields[DATA];
     }
 
+    /** The symbol's check codewords: what Reed-Solomon may correct and confirm the message with. */
     public int getCheckCodewords() {
         return fields[CHECK];
     }
 
+    /** Codewords the correction changed in a read symbol. */
     public int getCorrectedCodewords() {
         return fields[CORRECTED];
+    }
+
+    /**
+     * The policy the read was judged by: the one its {@link ReadOptions} named, {@link
+     * Verification#STRICT} by default. A read with a width or height of 0 or less, which looks at
+     * no pixel, says {@link Verification#STANDARD}, as C++'s does.
+     */
+    public Verification getVerification() {
+        return Verification.values()[fields[VERIFICATION]];
     }
 
     /** Quarter turns clockwise in which the symbol lies. */

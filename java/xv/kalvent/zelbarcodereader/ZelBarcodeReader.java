@@ -29,6 +29,8 @@ public abstract class ZelBarcodeReader implements AutoCloseable {
     /** The system property that overrides how the native library is loaded. */
     public static final String LIBRARY_PROPERTY = "xv.kalvent.zelbarcodereader.library";
 
+    private static final ReadOptions DEFAULT_OPTIONS = new ReadOptions();
+
     static {
         String library = System.getProperty(LIBRARY_PROPERTY);
         if (library == null || library.isEmpty()) {
@@ -61,16 +63,30 @@ public abstract class ZelBarcodeReader implements AutoCloseable {
      * as {@link #recognize} under strict verification (a decode counts only with at least two
      * check codewords left unused and a negligible chance of a wrong message, so a symbol with
      * few check codewords that recognize reads may be not readable here), then
-     * reader-initialisation symbols and, where nothing else was read, runes. Rows start {@code rowStride} bytes apart (at least {@code width}); the first one at
-     * {@code offset}, and the last one must end within {@code length} bytes from there. The
-     * array is copied once, into the library's own image, and then let go.
+     * reader-initialisation symbols and, where nothing else was read, runes. Rows start
+     * {@code rowStride} bytes apart (at least {@code width}); the first one at {@code offset},
+     * and the last one must end within {@code length} bytes from there. The array is copied
+     * once, into the library's own image, and then let go. A width or height of 0 or less reads
+     * nothing ({@link Result.Status#NOTHING_FOUND}), as in C++.
      *
      * @throws NullPointerException for a null frame
-     * @throws IllegalArgumentException for sizes that do not fit the array, as the C++ reader's
-     *     {@code read} refuses them (negative sizes, a stride below the width, rows beyond the
-     *     bytes given)
+     * @throws IllegalArgumentException for an offset or length outside the array, and for sizes
+     *     whose rows do not lie within the {@code length} bytes (a stride below the width, rows
+     *     beyond the bytes given, more than 2^31 - 1 pixels), with the text C++'s {@code read}
+     *     gives for the same sizes
      */
-    public abstract Result read(byte[] frame, int offset, int length, int width, int height, int rowStride);
+    public Result read(byte[] frame, int offset, int length, int width, int height, int rowStride) {
+        return read(frame, offset, length, width, height, rowStride, DEFAULT_OPTIONS);
+    }
+
+    /**
+     * The same with {@code options}: {@code new ReadOptions(Verification.STANDARD)} accepts the
+     * decodes {@link #recognize} accepts, and then never reads less than it.
+     *
+     * @throws NullPointerException for null options, and as {@link #read(byte[], int, int, int, int, int)}
+     */
+    public abstract Result read(byte[] frame, int offset, int length, int width, int height, int rowStride,
+            ReadOptions options);
 
     /**
      * The same from a buffer, as Android's camera planes come ({@code ImageProxy.PlaneProxy} and
@@ -87,17 +103,35 @@ public abstract class ZelBarcodeReader implements AutoCloseable {
      * @throws NullPointerException for a null buffer
      * @throws IllegalArgumentException as {@link #read(byte[], int, int, int, int, int)}
      */
-    public abstract Result read(ByteBuffer frame, int width, int height, int rowStride);
+    public Result read(ByteBuffer frame, int width, int height, int rowStride) {
+        return read(frame, width, height, rowStride, DEFAULT_OPTIONS);
+    }
+
+    /** {@link #read(ByteBuffer, int, int, int)} with {@code options}. */
+    public abstract Result read(ByteBuffer frame, int width, int height, int rowStride, ReadOptions options);
 
     /**
      * Every symbol in the frame, each once, nearest the frame centre first: those read and
      * those seen whose data did not read, each with its corners; {@link #read}'s symbol among
-     * them wherever it reads one. The same frames and exceptions as {@link #read}.
+     * them wherever it reads one. The same frames and exceptions as {@link #read} (the texts
+     * C++'s {@code readAll} gives). The options judge the first result, read()'s own; the later
+     * symbols are read within the margin of read()'s later passes under either policy.
      */
-    public abstract List<Result> readAll(byte[] frame, int offset, int length, int width, int height, int rowStride);
+    public List<Result> readAll(byte[] frame, int offset, int length, int width, int height, int rowStride) {
+        return readAll(frame, offset, length, width, height, rowStride, DEFAULT_OPTIONS);
+    }
+
+    /** {@link #readAll(byte[], int, int, int, int, int)} with {@code options}. */
+    public abstract List<Result> readAll(byte[] frame, int offset, int length, int width, int height, int rowStride,
+            ReadOptions options);
 
     /** {@link #readAll(byte[], int, int, int, int, int)} on a buffer, as {@link #read(ByteBuffer, int, int, int)} takes it. */
-    public abstract List<Result> readAll(ByteBuffer frame, int width, int height, int rowStride);
+    public List<Result> readAll(ByteBuffer frame, int width, int height, int rowStride) {
+        return readAll(frame, width, height, rowStride, DEFAULT_OPTIONS);
+    }
+
+    /** {@link #readAll(ByteBuffer, int, int, int)} with {@code options}. */
+    public abstract List<Result> readAll(ByteBuffer frame, int width, int height, int rowStride, ReadOptions options);
 
     /**
      * Releases the native reader. Safe to call more than once and from several threads; every
@@ -186,55 +220,71 @@ public abstract class ZelBarcodeReader implements AutoCloseable {
 
         // Instance natives: the receiver stays reachable while the call runs.
         @Override
-        public Result read(byte[] frame, int offset, int length, int width, int height, int rowStride) {
+        public Result read(byte[] frame, int offset, int length, int width, int height, int rowStride,
+                ReadOptions options) {
             checkLive();
-            return native_read(nativeRef, frame, offset, length, width, height, rowStride);
+            return native_read(nativeRef, frame, offset, length, width, height, rowStride, verificationOf(options));
         }
 
         @Override
-        public Result read(ByteBuffer frame, int width, int height, int rowStride) {
+        public Result read(ByteBuffer frame, int width, int height, int rowStride, ReadOptions options) {
             checkLive();
+            int verification = verificationOf(options);
             if (frame == null) {
                 throw new NullPointerException("frame is null");
             }
             if (frame.isDirect()) {
                 return native_readBuffer(nativeRef, frame, frame.position(), frame.remaining(), width, height,
-                        rowStride);
+                        rowStride, verification);
             }
             if (frame.hasArray()) {
                 return native_read(nativeRef, frame.array(), frame.arrayOffset() + frame.position(),
-                        frame.remaining(), width, height, rowStride);
+                        frame.remaining(), width, height, rowStride, verification);
             }
-            // read-only heap buffer: its array is out of reach
-            byte[] copy = new byte[frame.remaining()];
-            frame.duplicate().get(copy);
-            return native_read(nativeRef, copy, 0, copy.length, width, height, rowStride);
+            byte[] copy = copyOf(frame);
+            return native_read(nativeRef, copy, 0, copy.length, width, height, rowStride, verification);
         }
 
         @Override
-        public List<Result> readAll(byte[] frame, int offset, int length, int width, int height, int rowStride) {
+        public List<Result> readAll(byte[] frame, int offset, int length, int width, int height, int rowStride,
+                ReadOptions options) {
             checkLive();
-            return native_readAll(nativeRef, frame, offset, length, width, height, rowStride);
+            return native_readAll(nativeRef, frame, offset, length, width, height, rowStride,
+                    verificationOf(options));
         }
 
         @Override
-        public List<Result> readAll(ByteBuffer frame, int width, int height, int rowStride) {
+        public List<Result> readAll(ByteBuffer frame, int width, int height, int rowStride, ReadOptions options) {
             checkLive();
+            int verification = verificationOf(options);
             if (frame == null) {
                 throw new NullPointerException("frame is null");
             }
             if (frame.isDirect()) {
                 return native_readAllBuffer(nativeRef, frame, frame.position(), frame.remaining(), width, height,
-                        rowStride);
+                        rowStride, verification);
             }
             if (frame.hasArray()) {
                 return native_readAll(nativeRef, frame.array(), frame.arrayOffset() + frame.position(),
-                        frame.remaining(), width, height, rowStride);
+                        frame.remaining(), width, height, rowStride, verification);
             }
-            // read-only heap buffer: its array is out of reach
+            byte[] copy = copyOf(frame);
+            return native_readAll(nativeRef, copy, 0, copy.length, width, height, rowStride, verification);
+        }
+
+        /** A read-only heap buffer's bytes from its position to its limit: its array is out of reach. */
+        private static byte[] copyOf(ByteBuffer frame) {
             byte[] copy = new byte[frame.remaining()];
             frame.duplicate().get(copy);
-            return native_readAll(nativeRef, copy, 0, copy.length, width, height, rowStride);
+            return copy;
+        }
+
+        /** The policy as the natives take it: C++'s Verification, whose order the enum has. */
+        private static int verificationOf(ReadOptions options) {
+            if (options == null) {
+                throw new NullPointerException("options is null");
+            }
+            return options.getVerification().ordinal();
         }
 
         private void checkLive() {
@@ -254,15 +304,16 @@ public abstract class ZelBarcodeReader implements AutoCloseable {
                 long nativeRef, byte[] frame, int width, int height);
 
         private native Result native_read(
-                long nativeRef, byte[] frame, int offset, int length, int width, int height, int rowStride);
+                long nativeRef, byte[] frame, int offset, int length, int width, int height, int rowStride,
+                int verification);
 
-        private native List<Result> native_readAll(
-                long nativeRef, byte[] frame, int offset, int length, int width, int height, int rowStride);
+        private native List<Result> native_readAll(long nativeRef, byte[] frame, int offset, int length, int width,
+                int height, int rowStride, int verification);
 
-        private native List<Result> native_readAllBuffer(
-                long nativeRef, ByteBuffer frame, int position, int length, int width, int height, int rowStride);
+        private native List<Result> native_readAllBuffer(long nativeRef, ByteBuffer frame, int position, int length,
+                int width, int height, int rowStride, int verification);
 
-        private native Result native_readBuffer(
-                long nativeRef, ByteBuffer frame, int position, int length, int width, int height, int rowStride);
+        private native Result native_readBuffer(long nativeRef, ByteBuffer frame, int position, int length,
+                int width, int height, int rowStride, int verification);
     }
 }

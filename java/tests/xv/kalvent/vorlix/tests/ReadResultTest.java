@@ -148,7 +148,10 @@ public final class ReadResultTest {
         checkThrows(IllegalArgumentException.class, () -> reader.read(small, 0, 100, 11, 10, 11), "rows past the end");
         checkThrows(IllegalArgumentException.class, () -> reader.read(small, 1, 100, 10, 10, 10), "offset + length past the array");
         checkThrows(IllegalArgumentException.class, () -> reader.read(small, -1, 10, 1, 1, 1), "negative offset");
-        checkThrows(IllegalArgumentException.class, () -> reader.read(small, 0, 100, 0, 10, 10), "zero width");
+        // no pixels: nothing read, as C++'s read answers it (the texts of the others: ReadErrorTextTest)
+        checkEquals(Result.Status.NOTHING_FOUND, reader.read(small, 0, 100, 0, 10, 10).getStatus(), "zero width");
+        checkEquals(Result.Status.NOTHING_FOUND, reader.read(small, 0, 0, -3, 10, -3).getStatus(),
+                "negative width, no bytes");
         checkThrows(IllegalArgumentException.class,
                 () -> reader.read(small, 0, 100, Integer.MAX_VALUE, 2, Integer.MAX_VALUE), "huge sizes");
         checkThrows(NullPointerException.class, () -> reader.read((byte[]) null, 0, 0, 1, 1, 1), "null array");
