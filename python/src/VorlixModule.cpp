@@ -29,7 +29,18 @@ namespace py = pybind11;
 namespace {
 
 using ZELBarcodeReader::ImageView;
+using ZELBarcodeReader::ReadOptions;
 using ZELBarcodeReader::ReadResult;
+using ZELBarcodeReader::Verification;
+
+// The package passes its Verification member's index: 0 strict, 1 standard.
+ReadOptions optionsOf(int verification) {
+    if (verification != 0 && verification != 1)
+        throw py::value_error("vorlix: verification must be Verification.STRICT or Verification.STANDARD");
+    ReadOptions options;
+    options.verification = verification == 0 ? Verification::Strict : Verification::Standard;
+    return options;
+}
 
 // Where each of R, G and B lies along the channel axis, and how many
 // channels a pixel has.
@@ -212,24 +223,26 @@ py::tuple resultTuple(const ReadResult& r) {
                           r.size, r.layers, r.dataCodewords, r.checkCodewords, r.correctedCodewords, segments,
                           r.symbologyIdentifier, r.gs1, structuredAppend, r.readerInit,
                           r.runeValue >= 0 ? py::object(py::int_(r.runeValue)) : py::object(py::none()), r.rotation,
-                          r.mirrored, corners);
+                          r.mirrored, corners, r.verification == Verification::Strict ? 0 : 1, r.pass);
 }
 
-py::tuple readCamera(const py::handle& image, const py::object& channels) {
+py::tuple readCamera(const py::handle& image, const py::object& channels, int verification) {
+    const ReadOptions options = optionsOf(verification);
     const Pixels p = pixelsOf(image, channels);
     ReadResult r;
     {
         py::gil_scoped_release unlocked;
         std::vector<unsigned char> own;
         const ImageView view = grayFrame(p, own);
-        r = ZELBarcodeReader::ZelBarcodeReader::create()->read(view);
+        r = ZELBarcodeReader::ZelBarcodeReader::create()->read(view, options);
     }
     return resultTuple(r);
 }
 
 // Every symbol, nearest the centre first; with `combine`, complete
 // structured-append messages joined.
-py::list readEvery(const py::handle& image, const py::object& channels, bool photo, bool combine) {
+py::list readEvery(const py::handle& image, const py::object& channels, bool photo, bool combine, int verification) {
+    const ReadOptions options = optionsOf(verification);
     const Pixels p = pixelsOf(image, channels);
     std::vector<ReadResult> results;
     {
@@ -237,7 +250,7 @@ py::list readEvery(const py::handle& image, const py::object& channels, bool pho
         std::vector<unsigned char> own;
         const ImageView view = grayFrame(p, own);
         const auto reader = ZELBarcodeReader::ZelBarcodeReader::create();
-        results = photo ? reader->readAllPhoto(view) : reader->readAll(view);
+        results = photo ? reader->readAllPhoto(view, options) : reader->readAll(view, options);
         if (combine) results = ZELBarcodeReader::combineStructuredAppend(results);
     }
     py::list out;
@@ -247,13 +260,14 @@ py::list readEvery(const py::handle& image, const py::object& channels, bool pho
 
 // The photograph search on the array's gray (colour through the same luma
 // row as the search's own colour conversion).
-py::tuple readPhoto(const py::handle& image, const py::object& channels) {
+py::tuple readPhoto(const py::handle& image, const py::object& channels, int verification) {
+    const ReadOptions options = optionsOf(verification);
     const Pixels p = pixelsOf(image, channels);
     ReadResult r;
     {
         py::gil_scoped_release unlocked;
         std::vector<unsigned char> own;
-        r = ZELBarcodeReader::ZelBarcodeReader::create()->readPhoto(grayFrame(p, own));
+        r = ZELBarcodeReader::ZelBarcodeReader::create()->readPhoto(grayFrame(p, own), options);
     }
     return resultTuple(r);
 }
@@ -279,9 +293,9 @@ double timeRead(const py::handle& image, const py::object& channels, int repeats
 PYBIND11_MODULE(_vorlix, m) {
     m.doc() = "vorlix's reader on numpy arrays (see the vorlix package)";
     m.attr("version") = VORLIX_VERSION_STRING;
-    m.def("read", &readCamera, py::arg("image"), py::arg("channels") = py::none());
-    m.def("read_photo", &readPhoto, py::arg("image"), py::arg("channels") = py::none());
+    m.def("read", &readCamera, py::arg("image"), py::arg("channels") = py::none(), py::arg("verification") = 0);
+    m.def("read_photo", &readPhoto, py::arg("image"), py::arg("channels") = py::none(), py::arg("verification") = 0);
     m.def("read_all", &readEvery, py::arg("image"), py::arg("channels") = py::none(), py::arg("photo") = false,
-          py::arg("combine") = false);
+          py::arg("combine") = false, py::arg("verification") = 0);
     m.def("_time_read", &timeRead, py::arg("image"), py::arg("channels") = py::none(), py::arg("repeats") = 1);
 }

@@ -26,7 +26,18 @@ from . import _vorlix
 
 __version__ = _vorlix.version
 
-__all__ = ["read", "read_photo", "read_all", "read_all_photo", "Result", "Status", "Kind", "EciSegment", "StructuredAppend"]
+__all__ = [
+    "read",
+    "read_photo",
+    "read_all",
+    "read_all_photo",
+    "Result",
+    "Status",
+    "Kind",
+    "Verification",
+    "EciSegment",
+    "StructuredAppend",
+]
 
 
 class Status(enum.Enum):
@@ -40,6 +51,19 @@ class Kind(enum.Enum):
     COMPACT = "compact"
     FULL_RANGE = "full_range"
     RUNE = "rune"
+
+
+class Verification(enum.Enum):
+    """How sure a decode must be before it is returned.
+
+    STRICT (the default) accepts a decode only where a wrong message passing
+    is negligible for the reads the search makes: a symbol with fewer than
+    two check codewords never reads, nor one corrected close to its limit.
+    STANDARD accepts what the compatible entry points of the C++ and Java
+    readers accept (recognize), low-check symbols included."""
+
+    STRICT = "strict"
+    STANDARD = "standard"
 
 
 class EciSegment(NamedTuple):
@@ -87,6 +111,8 @@ class Result:
     rotation: int = 0  # quarter turns clockwise in which the symbol lies
     mirrored: bool = False
     corners: Optional[Tuple[Tuple[float, float], ...]] = None
+    verification: Verification = Verification.STANDARD  # the policy the decode passed
+    pass_name: str = ""  # the search pass that read it ("" where none did)
 
     def __bool__(self) -> bool:
         return self.status is Status.READ
@@ -129,6 +155,13 @@ class Result:
 _FIELDS = tuple(f.name for f in dataclasses.fields(Result))
 _STATUS = (Status.NOTHING_FOUND, Status.NOT_READABLE, Status.READ)
 _KIND = (Kind.NONE, Kind.COMPACT, Kind.FULL_RANGE, Kind.RUNE)
+_VERIFICATION = (Verification.STRICT, Verification.STANDARD)
+
+
+def _policy(verification) -> int:
+    if not isinstance(verification, Verification):
+        raise TypeError(f"vorlix: verification must be a vorlix.Verification, got {type(verification).__name__}")
+    return _VERIFICATION.index(verification)
 
 
 def _result(raw: tuple) -> Result:
@@ -139,6 +172,7 @@ def _result(raw: tuple) -> Result:
     d.update(zip(_FIELDS, raw))
     d["status"] = _STATUS[raw[0]]
     d["kind"] = _KIND[raw[4]]
+    d["verification"] = _VERIFICATION[raw[19]]
     if raw[10]:
         d["eci_segments"] = tuple(EciSegment._make(s) for s in raw[10])
     if raw[13] is not None:
@@ -186,7 +220,7 @@ def _pil_pixels(image, channels):
     return numpy.asarray(image.convert("RGB")), "RGB"
 
 
-def read(image, channels: Optional[str] = None) -> Result:
+def read(image, channels: Optional[str] = None, verification: Verification = Verification.STRICT) -> Result:
     """Reads the symbol nearest the centre of a camera frame.
 
     ``image`` is a 2-D uint8 numpy array (gray, any strides: read in place
@@ -196,23 +230,32 @@ def read(image, channels: Optional[str] = None) -> Result:
     with PIL). Raises TypeError for what is none of these or no uint8 array,
     ValueError for a shape it cannot read (1-D, empty, more than 2^31 - 1
     pixels, channels that do not fit), and what PIL raises for a file.
+    ``verification`` STANDARD accepts what the C++ reader's recognize
+    accepts; the default, STRICT, refuses decodes that may be wrong.
     """
+    policy = _policy(verification)
     pixels, order = _pixels(image, channels)
-    return _result(_vorlix.read(pixels, order))
+    return _result(_vorlix.read(pixels, order, policy))
 
 
-def read_photo(image, channels: Optional[str] = None) -> Result:
+def read_photo(image, channels: Optional[str] = None, verification: Verification = Verification.STRICT) -> Result:
     """Searches a whole photograph (the symbol anywhere, at any scale).
 
     The same images as ``read``. Where the search reads a symbol from an
     enlarged crop, the result holds the message bytes, ``text`` as ISO 8859-1
     with ``text_exact`` False, and no symbol metadata.
     """
+    policy = _policy(verification)
     pixels, order = _pixels(image, channels)
-    return _result(_vorlix.read_photo(pixels, order))
+    return _result(_vorlix.read_photo(pixels, order, policy))
 
 
-def read_all(image, channels: Optional[str] = None, combine_structured_append: bool = False) -> List[Result]:
+def read_all(
+    image,
+    channels: Optional[str] = None,
+    combine_structured_append: bool = False,
+    verification: Verification = Verification.STRICT,
+) -> List[Result]:
     """Every symbol in a camera frame, each once, nearest the centre first.
 
     The same images and errors as ``read``. Each result is READ, or
@@ -223,12 +266,19 @@ def read_all(image, channels: Optional[str] = None, combine_structured_append: b
     one result in place of its first part: bytes and text joined in index
     order, ``structured_append.index`` 0.
     """
+    policy = _policy(verification)
     pixels, order = _pixels(image, channels)
-    return [_result(raw) for raw in _vorlix.read_all(pixels, order, False, combine_structured_append)]
+    return [_result(raw) for raw in _vorlix.read_all(pixels, order, False, combine_structured_append, policy)]
 
 
-def read_all_photo(image, channels: Optional[str] = None, combine_structured_append: bool = False) -> List[Result]:
+def read_all_photo(
+    image,
+    channels: Optional[str] = None,
+    combine_structured_append: bool = False,
+    verification: Verification = Verification.STRICT,
+) -> List[Result]:
     """``read_all`` for a whole photograph: more candidates, and the
     photograph search's start points too."""
+    policy = _policy(verification)
     pixels, order = _pixels(image, channels)
-    return [_result(raw) for raw in _vorlix.read_all(pixels, order, True, combine_structured_append)]
+    return [_result(raw) for raw in _vorlix.read_all(pixels, order, True, combine_structured_append, policy)]

@@ -1,11 +1,12 @@
 # SPDX-License-Identifier: Apache-2.0
-"""python3 -m vorlix [--photo] FILE...: the scanner's command line.
+"""python3 -m vorlix [--photo] [--standard] FILE...: the scanner's command line.
 
 Writes AZTEC:<text> for each symbol read, nearest the centre first (the
 parts of a structured-append message found together as one), after
 "FILE: " when there are several files. --photo searches the whole image
 (read_all_photo, then read_photo's enlarged crops, whose message bytes are
-written as they are). Exit status: 0 every file read, 4 a file without a readable
+written as they are). --standard accepts what the compatible C++ entry
+points accept in place of the strict default. Exit status: 0 every file read, 4 a file without a readable
 symbol, 1 bad usage or a file that cannot be opened or decoded (which
 outranks 4).
 """
@@ -19,10 +20,12 @@ EXIT_READ = 0
 EXIT_BAD_INPUT = 1
 EXIT_NOT_READ = 4
 
-USAGE = """usage: python3 -m vorlix [--photo] FILE...
-  FILE     an image PIL can open (PNG, JPEG, WebP, BMP, PGM/PPM...); '-' reads
-           standard input
-  --photo  search the whole image instead of the frame centre
+USAGE = """usage: python3 -m vorlix [--photo] [--standard] FILE...
+  FILE        an image PIL can open (PNG, JPEG, WebP, BMP, PGM/PPM...); '-'
+              reads standard input
+  --photo     search the whole image instead of the frame centre
+  --standard  accept what the compatible C++ reader accepts, symbols with
+              few check codewords included (strict by default)
 """
 
 
@@ -31,6 +34,7 @@ def main(argv=None) -> int:
 
     args = sys.argv[1:] if argv is None else argv
     photo = False
+    verification = vorlix.Verification.STRICT
     files = []
     options_ended = False
     for a in args:
@@ -38,6 +42,8 @@ def main(argv=None) -> int:
             options_ended = True
         elif not options_ended and a == "--photo":
             photo = True
+        elif not options_ended and a == "--standard":
+            verification = vorlix.Verification.STANDARD
         elif not options_ended and a in ("-h", "--help"):
             sys.stdout.write(USAGE)
             return EXIT_READ
@@ -59,7 +65,7 @@ def main(argv=None) -> int:
             source = io.BytesIO(sys.stdin.buffer.read()) if name == "-" else name
             with Image.open(source) as image:
                 pixels, channels = vorlix._pixels(image, None)  # decoded once for every search
-            lines = _messages(vorlix, pixels, channels, photo)
+            lines = _messages(vorlix, pixels, channels, photo, verification)
         except (OSError, UnidentifiedImageError, ValueError, SyntaxError, MemoryError,
                 Image.DecompressionBombError) as e:  # PIL raises each for some damaged file
             reason = e.strerror if isinstance(e, OSError) and e.strerror else str(e)
@@ -79,16 +85,16 @@ def main(argv=None) -> int:
     return EXIT_NOT_READ if undecoded else EXIT_READ
 
 
-def _messages(vorlix, pixels, channels, photo):
+def _messages(vorlix, pixels, channels, photo, verification):
     """The messages of every symbol read, in UTF-8, nearest the centre
     first; or the reason why there is none."""
     # parts of one structured-append message found together are one message
-    results = (vorlix.read_all_photo if photo else vorlix.read_all)(pixels, channels, True)
+    results = (vorlix.read_all_photo if photo else vorlix.read_all)(pixels, channels, True, verification)
     messages = [r.text.encode("utf-8") for r in results if r]
     if not messages and photo:
         # the photograph search's enlarged crops read what the candidates
         # did not; it decodes no character set: its bytes as they are
-        single = vorlix.read_photo(pixels, channels)
+        single = vorlix.read_photo(pixels, channels, verification)
         if single:
             return [single.bytes]
         results.append(single)
