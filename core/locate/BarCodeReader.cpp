@@ -86,12 +86,13 @@ void BarCodeReader::calcMonoParamsSimple(std::shared_ptr<Image::GrayBuf> image, 
     const Image::GrayBuf* source = image.get();
     if (gray && gray->getWidth() == image->getWidth() && gray->getHeight() == image->getHeight())
         source = gray.get();
-    Image::Channel32& plane = *source->channel;
+    const Image::Channel32& plane = *source->channel;
     unsigned int lo = plane.get(x0, y0), hi = lo;
+    const int count = x1 - x0 + 1;
     for (int y = y0; y <= y1; ++y) {
-        plane.selectRow(y);
-        for (int x = x0; x <= x1; ++x) {
-            const unsigned int v = plane.rowGet(x);
+        const unsigned char* row = plane.runPointer(static_cast<long long>(y) * plane.getStride() + x0, count);
+        for (int i = 0; i < count; ++i) {
+            const unsigned int v = row[i];
             lo = std::min(lo, v);
             hi = std::max(hi, v);
         }
