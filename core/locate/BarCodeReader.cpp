@@ -40,9 +40,7 @@ BarCodeReader::BarCodeReader()
       roiBottom(0),
       fillCentreX(0),
       fillCentreY(0),
-      sampleOffset(0.0),
-      trackDiagonals(false),
-      diagonalDist2{0, 0, 0, 0} {}
+      sampleOffset(0.0) {}
 
 BarCodeReader::~BarCodeReader() = default;
 
@@ -119,7 +117,7 @@ void BarCodeReader::calcMono(std::shared_ptr<Image::GrayBuf> image, int x0, int 
 
 bool BarCodeReader::_isDark(int x, int y) const { return mono && mono->dark(x, y); }
 
-void BarCodeReader::_sampleThrough(const Math::Transformation& mapping, double offset) {
+void BarCodeReader::sampleThrough(const Math::Transformation& mapping, double offset) {
     transform = mapping;
     sampleOffset = offset;
 }
