@@ -57,7 +57,7 @@ ReadResult readGrayWith(AztecCore::Image::GrayBuf& image, Verification verificat
     if (recordOut) *recordOut = record;
     ModuleDecoding d;
     const Reading* reading = processor->getReading();
-    if (code == 2 && reading) {
+    if (reading) {
         // the content from the data bits the pass corrected: nothing is decoded twice
         describeSymbol(reading->record, d);
         d.failure = ModuleFailure::None;
@@ -65,15 +65,15 @@ ReadResult readGrayWith(AztecCore::Image::GrayBuf& image, Verification verificat
         d.dataBits = reading->record.readBits;
         d.correctedCodewords = reading->record.readCorrections;
         d.readerInit = reading->readerInit;
-    } else if (code == 1) {
+    } else if (code == 1) {  // a mode message read, its data not
         d.failure = ModuleFailure::Correction;
         describeSymbol(record, d);
     } else {
         return readRuneFrame(*processor, image);
     }
     ReadResult r = resultOf(d);
-    r.cornersKnown = code == 2 && symbolCorners(record, r.corners);
-    if (code == 2 && reading) r.pass = reading->pass;
+    r.cornersKnown = reading && symbolCorners(record, r.corners);
+    if (reading) r.pass = reading->pass;
     return r;
 }
 

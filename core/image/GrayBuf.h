@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "core/image/Channel32.h"
@@ -23,6 +24,23 @@ namespace AztecCore {
 namespace Image {
 
 class RGBBuf;
+
+// Owns a plane and hands it out with the constness of its holder: through a
+// const image the plane is const too, so a reader cannot move the row
+// selections of a frame it was only lent.
+class OwnedPlane {
+public:
+    explicit OwnedPlane(std::unique_ptr<Channel32> plane) : plane(std::move(plane)) {}
+    Channel32* operator->() { return plane.get(); }
+    const Channel32* operator->() const { return plane.get(); }
+    Channel32& operator*() { return *plane; }
+    const Channel32& operator*() const { return *plane; }
+    Channel32* get() { return plane.get(); }
+    const Channel32* get() const { return plane.get(); }
+
+private:
+    std::unique_ptr<Channel32> plane;
+};
 
 class GrayBuf {
 public:
@@ -91,7 +109,7 @@ public:
     void resampleCol(const GrayBuf* source, GrayBuf* destination, int x);
     int resampleProcessData();
 
-    std::unique_ptr<Channel32> channel;  // public: row scans use the plane directly
+    OwnedPlane channel;  // public: row scans use the plane directly
 
 private:
     void fill(const unsigned char* frame, long long rowStride);

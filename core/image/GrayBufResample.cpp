@@ -108,13 +108,14 @@ int GrayBuf::resampleProcessData() {
 
 int GrayBuf::rowDifferences(const GrayBuf& source, int y) {
     std::vector<int>& D = *differences;
-    Channel32& src = *source.channel;
-    src.selectRow(y);
-    const int first = static_cast<int>(src.rowGet());
+    const Channel32& src = *source.channel;
+    // the source's row, read without moving its selections
+    const unsigned char* row = src.runPointer(static_cast<long long>(y) * src.getStride(), resampleLength);
+    const int first = row[0];
     int previous = first;
     D[0] = 0;
     for (int k = 1; k < resampleLength; ++k) {
-        const int v = static_cast<int>(src.rowGet());
+        const int v = row[k];
         D[static_cast<size_t>(k)] = v - previous;
         previous = v;
     }
@@ -147,13 +148,12 @@ void GrayBuf::resampleCol(const GrayBuf* source, GrayBuf* destination, int x) {
     const int n = resampleLength;
     if (n == 0) return;
     std::vector<int>& D = *differences;
-    Channel32& src = *source->channel;
-    src.selectCol(x);
-    const int first = static_cast<int>(src.colGet(0));
+    const Channel32& src = *source->channel;
+    const int first = static_cast<int>(src.get(x, 0));
     int previous = first;
     D[0] = 0;
     for (int k = 1; k < n; ++k) {
-        const int v = static_cast<int>(src.colGet(k));
+        const int v = static_cast<int>(src.get(x, k));
         D[static_cast<size_t>(k)] = v - previous;
         previous = v;
     }

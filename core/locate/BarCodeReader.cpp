@@ -40,9 +40,7 @@ BarCodeReader::BarCodeReader()
       roiBottom(0),
       fillCentreX(0),
       fillCentreY(0),
-      sampleOffset(0.0),
-      trackDiagonals(false),
-      diagonalDist2{0, 0, 0, 0} {}
+      sampleOffset(0.0) {}
 
 BarCodeReader::~BarCodeReader() = default;
 
@@ -86,12 +84,13 @@ void BarCodeReader::calcMonoParamsSimple(std::shared_ptr<Image::GrayBuf> image, 
     const Image::GrayBuf* source = image.get();
     if (gray && gray->getWidth() == image->getWidth() && gray->getHeight() == image->getHeight())
         source = gray.get();
-    Image::Channel32& plane = *source->channel;
+    const Image::Channel32& plane = *source->channel;
     unsigned int lo = plane.get(x0, y0), hi = lo;
+    const int count = x1 - x0 + 1;
     for (int y = y0; y <= y1; ++y) {
-        plane.selectRow(y);
-        for (int x = x0; x <= x1; ++x) {
-            const unsigned int v = plane.rowGet(x);
+        const unsigned char* row = plane.runPointer(static_cast<long long>(y) * plane.getStride() + x0, count);
+        for (int i = 0; i < count; ++i) {
+            const unsigned int v = row[i];
             lo = std::min(lo, v);
             hi = std::max(hi, v);
         }
@@ -118,7 +117,7 @@ void BarCodeReader::calcMono(std::shared_ptr<Image::GrayBuf> image, int x0, int 
 
 bool BarCodeReader::_isDark(int x, int y) const { return mono && mono->dark(x, y); }
 
-void BarCodeReader::_sampleThrough(const Math::Transformation& mapping, double offset) {
+void BarCodeReader::sampleThrough(const Math::Transformation& mapping, double offset) {
     transform = mapping;
     sampleOffset = offset;
 }

@@ -3,7 +3,9 @@
 // (setGray) and drives its stages over one symbol record: centre finding,
 // bullseye corners, mode-message ring, reference grid, module grid. A stage
 // hands its results on in the record (BarCode.h) or its return value; the
-// engine's members below are scratch that each stage sets up itself. Each
+// engine's data is private scratch that each stage sets up itself, and a
+// caller outside sees the frame only borrowed const (frame()) and hands in
+// the sampler it wants (sampleThrough). Each
 // section below names a stage's file, what it reads and what it writes; an
 // attempt strings them together (SearchAttempt.h).
 //
@@ -22,6 +24,7 @@
 #include "core/record/BarCode.h"
 #include "core/record/FailedDataReads.h"
 #include "core/locate/LevelImage.h"
+#include "core/locate/ScanLineFill.h"
 #include "core/common/BitCyclicArray.h"
 #include "core/image/GrayBuf.h"
 #include "core/math/Basic.h"
@@ -61,9 +64,9 @@ public:
                   unsigned int low, unsigned int middle, unsigned int high);
 
     // ---- flood fills (BarCodeReaderFloodFill.cpp) --------------------------
-    // Called by the centre and corner stages, which set up the window, the
-    // accumulators and the queues first. In: `mono`, the window; out: the
-    // marks in `mono`, fillSumX/Y, fillCount and the extremes.
+    // The engine's own fills over `mono`, its window (the last stage's),
+    // accumulators and queues. The centre and corner stages fill with values
+    // of their own instead (scanLineFill, ScanLineFill.h).
     void floodFillFastDark(int x, int y);
     void floodFillFastLight(int x, int y);
     void floodFillFastLightMM(int x, int y);
@@ -176,11 +179,38 @@ public:
     // New image (caller deletes): copy of the bullseye's bounding box.
     Image::GrayBuf* getBullsEyeImage(BarCode* record);
 
+    // ---- what the engine lends ------------------------------------------
+    // The frame as the engine reads it (null before setGray), borrowed
+    // const: it stays the engine's, and no reader can change it or its row
+    // selections. Valid until the next setGray, borrowGray or releaseGray.
+    const Image::GrayBuf* frame() const { return gray.get(); }
+    // The four-level image as the last binarization and fills left it (null
+    // before the first binarization), for inspection.
+    const LevelImage* levels() const { return mono.get(); }
+    // The module image the last data read filled, for inspection.
+    const Image::GrayBuf& moduleImage() const { return *symbolImage; }
+    // getPixel samples through `mapping` (module to image), both image
+    // coordinates shifted by `offset`, from here on: a stage outside the
+    // engine hands in the sampler it reads through.
+    void sampleThrough(const Math::Transformation& mapping, double offset);
+    // The mapping getPixel samples through, as setTransform or
+    // sampleThrough last set it.
+    const Math::Transformation& sampling() const { return transform; }
+    // The label image findSymbolCenter_noff reads, made empty on first use:
+    // labelizeRegions fills it when handed it.
+    std::shared_ptr<Image::GrayBuf> labelImage();
+    // Puts the binarized values of the record's centre stage back over the
+    // window of its ring fill, wiping the fill's marks there.
+    void unmarkRingFill(const BarCode& record);
+
+private:
     // ---- scratch: the frame copy, the four-level image with its fill marks,
-    // the fill accumulators, window and queues, the sampling mapping, and
-    // buffers kept for speed. No stage reads what an earlier call left here,
-    // except that the corner refinement fits the marks of the ring fill in
-    // `mono` (inside the window the record names).
+    // the window, the fill accumulators and queues of the engine's own fill
+    // operations, the sampling mapping, and buffers kept for speed. No stage
+    // reads what an earlier call left here, except that the corner
+    // refinement fits the marks of the ring fill in `mono` (inside the
+    // window the record names). The stages fill with values of their own
+    // (ScanLineFill.h).
     std::unique_ptr<Image::GrayBuf> symbolImage;  // one pixel per module
     Math::PointI extremePoints[4];  // 0 top right, 1 bottom right, 2 bottom left, 3 top left
     int extremeDist2[4];
@@ -207,14 +237,13 @@ public:
     // Added to both image coordinates before getPixel truncates them; set
     // with `transform` from the record's sampleOffset (0 after setGray).
     double sampleOffset;
-    // Diagonal tracking of the extreme fill (second pass): farthest pixel in
-    // the quadrants 0 top, 1 right, 2 bottom, 3 left of the fill centre.
-    bool trackDiagonals;
-    Math::PointI diagonalPoints[4];
-    int diagonalDist2[4];
 
+public:
     // dark test on `mono`; false outside the image
     bool _isDark(int x, int y) const;
+    bool _isModuleDark(ModuleGrid* grid, int x, int y) const;
+
+private:
     // radius of the centre window: min(w - 1, h - 1) / divisor (6 for a divisor below 1)
     int _centreRadius(int divisor) const;
     // the fill of the centre stage from p over the binarized window: the centroid, or (-1, -1)
@@ -222,9 +251,10 @@ public:
     // thresholds from the window of radius r / 4 around p, then the
     // four-level image of the engine's window
     void _binarizeAround(Math::PointI p, int r, unsigned int& low, unsigned int& middle, unsigned int& high);
-    // getPixel samples through `mapping`, shifted by `offset`, from here on
-    void _sampleThrough(const Math::Transformation& mapping, double offset);
-    bool _isModuleDark(ModuleGrid* grid, int x, int y) const;
+    // the engine's window as a fill's
+    FillBox _window() const;
+    // one run step of the engine's own fill operations, on its members
+    void _fillStep(FillKind kind, int x, int y);
 };
 
 inline unsigned int BarCodeReader::getPixel(double x, double y) {

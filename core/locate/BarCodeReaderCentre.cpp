@@ -57,14 +57,10 @@ Math::PointF BarCodeReader::findSymbolCenter(BarCode* record, Math::PointI p, in
     if (!gray || !gray->isValid()) return Math::PointF(0.0, 0.0);
     const int w = gray->getWidth(), h = gray->getHeight();
     const int r = _centreRadius(radiusDivisor);
-    fillSumX = fillSumY = 0;
-    fillCount = 0;
     roiLeft = clip64(static_cast<int64_t>(p.x) - r, 0, w - 1);
     roiTop = clip64(static_cast<int64_t>(p.y) - r, 0, h - 1);
     roiRight = clip64(static_cast<int64_t>(p.x) + r, 0, w - 1);
     roiBottom = clip64(static_cast<int64_t>(p.y) + r, 0, h - 1);
-    std::queue<int>().swap(seedX);
-    std::queue<int>().swap(seedY);
 
     unsigned int low, middle, high;
     _binarizeAround(p, r, low, middle, high);
@@ -84,27 +80,21 @@ Math::PointF BarCodeReader::findSymbolCenter(BarCode* record, Math::PointI p, in
 }
 
 Math::PointF BarCodeReader::_fillCentre(Math::PointI p) {
+    RegionSums s;
     try {
         const bool dark = mono->get(p.x, p.y) < 128;
         if (p.x > roiLeft && p.x < roiRight && p.y > roiTop && p.y < roiBottom) {
             // The scan-line fill keeps to the cells inside the window's
             // border; from a start there it reaches exactly this region.
-            const RegionSums s =
-                fillRegion(*mono, roiLeft + 1, roiTop + 1, roiRight, roiBottom, p.x, p.y, dark ? markDark : markLight);
-            fillSumX = s.sumX;
-            fillSumY = s.sumY;
-            fillCount = s.count;
-        } else if (dark) {
-            floodFillFastDark(p.x, p.y);
+            s = fillRegion(*mono, roiLeft + 1, roiTop + 1, roiRight, roiBottom, p.x, p.y, dark ? markDark : markLight);
         } else {
-            floodFillFastLight(p.x, p.y);
+            scanLineFill(*mono, _window(), dark ? FillKind::Dark : FillKind::Light, p.x, p.y, s);
         }
     } catch (const std::exception&) {
-        fillCount = 0;
+        s.count = 0;
     }
-    if (fillCount == 0) return Math::PointF(-1.0, -1.0);
-    return Math::PointF(static_cast<double>(fillSumX) / fillCount,
-                        static_cast<double>(fillSumY) / fillCount);
+    if (s.count == 0) return Math::PointF(-1.0, -1.0);
+    return Math::PointF(static_cast<double>(s.sumX) / s.count, static_cast<double>(s.sumY) / s.count);
 }
 
 }  // namespace Barcode

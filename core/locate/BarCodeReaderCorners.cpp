@@ -11,6 +11,7 @@
 //        |  /          \   |
 //      [12] bottom-left - [11] bottom-right
 #include "core/locate/BarCodeReader.h"
+#include "core/locate/RingCorners.h"
 
 #include <algorithm>
 #include <climits>
@@ -121,16 +122,17 @@ bool shapeAccepted(const PointI* e) {
 
 }  // namespace
 
-bool BarCodeReader::findBullsEyeCorners(BarCode* record, bool full, bool withDiagonals) {
-    if (!record) return false;
+bool searchRingCorners(LevelImage& mono, BarCode& rec, bool full, bool withDiagonals) {
+    BarCode* record = &rec;
     record->ringFill = FillWindow();
     record->diagonalCornersFound = false;
     for (int i = 9; i <= 12; ++i) record->keyPoints[i].set(-1.0, -1.0);
-    if (!mono || !mono->isValid()) return false;
+    if (!mono.isValid()) return false;
+    const auto _isDark = [&mono](int x, int y) { return mono.dark(x, y); };
 
     PointI q;
     q.set(record->keyPoints[0]);
-    const int w = mono->getWidth(), h = mono->getHeight();
+    const int w = mono.getWidth(), h = mono.getHeight();
     int left = 0, top = 0, right = w - 1, bottom = h - 1;
     const int n = full ? 6 : 4;
     const double s = full ? 0.9090909090909091 : 0.8571428571428571;
@@ -160,35 +162,32 @@ bool BarCodeReader::findBullsEyeCorners(BarCode* record, bool full, bool withDia
     if (_isDark(t.x, t.y)) return false;
 
     const int m = Basic::truncToInt(1.5 * q.dist(t));
-    fillSumX = fillSumY = 0;
-    fillCount = 0;
-    fillCentreX = q.x;
-    fillCentreY = q.y;
-    roiLeft = Basic::clip(saturate(static_cast<int64_t>(q.x) - m), 0, w);
-    roiTop = Basic::clip(saturate(static_cast<int64_t>(q.y) - m), 0, h);
-    roiRight = Basic::clip(saturate(static_cast<int64_t>(q.x) + m), 0, w);
-    roiBottom = Basic::clip(saturate(static_cast<int64_t>(q.y) + m), 0, h);
-    fillLimit = saturate(static_cast<int64_t>(roiRight - roiLeft) * (roiBottom - roiTop));
-    std::queue<int>().swap(seedX);
-    std::queue<int>().swap(seedY);
-    record->ringFill = FillWindow{roiLeft, roiTop, roiRight, roiBottom, true};
+    FillBox box;
+    box.left = Basic::clip(saturate(static_cast<int64_t>(q.x) - m), 0, w);
+    box.top = Basic::clip(saturate(static_cast<int64_t>(q.y) - m), 0, h);
+    box.right = Basic::clip(saturate(static_cast<int64_t>(q.x) + m), 0, w);
+    box.bottom = Basic::clip(saturate(static_cast<int64_t>(q.y) + m), 0, h);
+    record->ringFill = FillWindow{box.left, box.top, box.right, box.bottom, true};
 
-    trackDiagonals = withDiagonals;
+    FillExtremes extremes;
+    extremes.limit = saturate(static_cast<int64_t>(box.right - box.left) * (box.bottom - box.top));
+    extremes.centre = q;
+    extremes.diagonals = withDiagonals;
+    RegionSums sums;
     try {
-        floodFillFastLightMM(t.x, t.y);
+        scanLineFill(mono, box, FillKind::Extremes, t.x, t.y, sums, &extremes);
     } catch (const std::exception&) {
-        fillCount = 0;
+        sums.count = 0;
     }
-    trackDiagonals = false;
-    if (fillCount == 0) return false;
-    const PointF centroid(static_cast<double>(fillSumX) / fillCount,
-                          static_cast<double>(fillSumY) / fillCount);
+    if (sums.count == 0) return false;
+    const PointF centroid(static_cast<double>(sums.sumX) / sums.count,
+                          static_cast<double>(sums.sumY) / sums.count);
     PointF qf;
     qf.set(q);
     if (centroid.dist(qf) > spanX / 5.0) return false;
 
-    const PointI* e = extremePoints;  // 0 top right, 1 bottom right, 2 bottom left, 3 top left
-    const PointI* d = diagonalPoints;  // 0 top, 1 right, 2 bottom, 3 left
+    const PointI* e = extremes.points;  // 0 top right, 1 bottom right, 2 bottom left, 3 top left
+    const PointI* d = extremes.diagonalPoints;  // 0 top, 1 right, 2 bottom, 3 left
     for (int i = 0; i < 4; ++i) record->diagonalCorners[i] = d[i];
     record->diagonalCornersFound = withDiagonals && shapeAccepted(d);
     if (!shapeAccepted(e)) {
@@ -212,8 +211,9 @@ bool BarCodeReader::findBullsEyeCorners(BarCode* record, bool full, bool withDia
 // Fits a line through the middle of each side of the filled ring. A side
 // with too few distinct positions has no line: its corners keep their
 // rough values, so the corners always stay finite.
-void BarCodeReader::finetuneBullsEyeCorners(BarCode* record) {
-    if (!record || !mono) return;
+void refineRingCorners(const LevelImage& levels, BarCode& rec) {
+    BarCode* record = &rec;
+    const LevelImage* mono = &levels;
     PointF* k = record->keyPoints;
     const Math::StraightLine d1(k[9], k[11]), d2(k[12], k[10]);
     SideFit bottom, left, right, top;
@@ -296,6 +296,31 @@ void BarCodeReader::finetuneBullsEyeCorners(BarCode* record) {
     k[11] = c11;
     k[9] = c9;
     k[10] = c10;
+}
+
+bool BarCodeReader::findBullsEyeCorners(BarCode* record, bool full, bool withDiagonals) {
+    if (!record) return false;
+    LevelImage none;  // no binarization yet: no corners
+    const bool found = searchRingCorners(mono ? *mono : none, *record, full, withDiagonals);
+    const FillWindow& w = record->ringFill;
+    // the engine's window is the ring fill's, as the fill used it
+    if (w.filled) {
+        roiLeft = w.left;
+        roiTop = w.top;
+        roiRight = w.right;
+        roiBottom = w.bottom;
+    }
+    return found;
+}
+
+void BarCodeReader::finetuneBullsEyeCorners(BarCode* record) {
+    if (record && mono) refineRingCorners(*mono, *record);
+}
+
+void BarCodeReader::unmarkRingFill(const BarCode& record) {
+    const unsigned int* t = record.centreThresholds;
+    const FillWindow& w = record.ringFill;
+    calcMono(gray, w.left, w.top, w.right + 1, w.bottom + 1, t[0], t[1], t[2]);
 }
 
 bool BarCodeReader::cornersUsable(const BarCode* record) const {

@@ -42,7 +42,7 @@ int clampInt(int64_t v) { return v > INT_MAX ? INT_MAX : v < INT_MIN ? INT_MIN :
 
 bool BarCodeReader::findReferenceGridCompact(BarCode* record) {
     if (!record) return false;
-    _sampleThrough(record->moduleMapping, record->sampleOffset);
+    sampleThrough(record->moduleMapping, record->sampleOffset);
     auto& g = record->gridPoints;
     g[10][10] = record->keyPoints[0];
     findReferenceModule(0, -16, false, g[10][9]);
@@ -58,7 +58,7 @@ bool BarCodeReader::findReferenceGridCompact(BarCode* record) {
 
 bool BarCodeReader::findReferenceGridFullrange(BarCode* record) {
     if (!record) return false;
-    _sampleThrough(record->moduleMapping, record->sampleOffset);
+    sampleThrough(record->moduleMapping, record->sampleOffset);
     const int L = record->refLines();
     const bool refine = L > 1;
     // at most 9 lines in a valid symbol; the clamp only keeps a bad record on the array

@@ -25,6 +25,11 @@ unsigned int findRoot(const std::vector<unsigned int>& table, unsigned int label
 
 }  // namespace
 
+std::shared_ptr<Image::GrayBuf> BarCodeReader::labelImage() {
+    if (!labels) labels = std::make_shared<Image::GrayBuf>();
+    return labels;
+}
+
 // Centre finding over the label image instead of a fill. The window is not
 // clipped: the labels read as "outside" there.
 Math::PointF BarCodeReader::findSymbolCenter_noff(BarCode* /*record*/, Math::PointI p) {

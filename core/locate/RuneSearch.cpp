@@ -9,6 +9,7 @@
 #include "core/decoder/AztecDecoder.h"
 #include "core/locate/BullsEyeStartPoints.h"
 #include "core/locate/ModeRing.h"
+#include "core/math/LinearAlgebra.h"
 
 namespace AztecCore {
 namespace Barcode {
@@ -49,8 +50,9 @@ bool readAt(BarCodeReader& engine, BarCode& record, double scale, int& value) {
 
 RuneReading readRune(BarCodeReader& engine) {
     RuneReading out;
-    if (!engine.gray) return out;
-    const int w = engine.gray->getWidth(), h = engine.gray->getHeight();
+    const Image::GrayBuf* frame = engine.frame();
+    if (!frame) return out;
+    const int w = frame->getWidth(), h = frame->getHeight();
     for (const Math::PointI& p : BullsEyeStartPoints::around(Math::PointI(w / 2, h / 2))) {
         BarCode record;
         record.keyPoints[0] = engine.findSymbolCenter(&record, p);
@@ -59,9 +61,9 @@ RuneReading readRune(BarCodeReader& engine) {
         engine.finetuneBullsEyeCorners(&record);
         if (!engine.cornersUsable(&record)) continue;
         const PointF* k = record.keyPoints;
-        engine.setTransform(PointF(-3, -3), PointF(3, -3), PointF(3, 3), PointF(-3, 3), k[9], k[10], k[11], k[12]);
-        engine.sampleOffset = 0.0;
-        record.moduleMapping = engine.transform;
+        record.moduleMapping = Math::LinearAlgebra::calc4PointsTransformation(
+            PointF(-3, -3), PointF(3, -3), PointF(3, 3), PointF(-3, 3), k[9], k[10], k[11], k[12]);
+        engine.sampleThrough(record.moduleMapping, 0.0);
         for (const double s : kRingScales) {
             int value = -1;
             if (readAt(engine, record, s, value)) {

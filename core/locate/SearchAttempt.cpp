@@ -20,13 +20,6 @@ bool cornersAreDiagonals(const BarCode* record) {
     return true;
 }
 
-// Puts the binarized values back over the window of the record's ring fill.
-void wipeFillMarks(BarCodeReader& engine, const BarCode* record) {
-    const unsigned int* t = record->centreThresholds;
-    const FillWindow& w = record->ringFill;
-    engine.calcMono(engine.gray, w.left, w.top, w.right + 1, w.bottom + 1, t[0], t[1], t[2]);
-}
-
 // Refinement and ring from the rough corners in the record. A ring that
 // reads but is not accepted lets the search go on with the next offset (the
 // other scales give the same mapping).
@@ -85,7 +78,7 @@ bool attemptAt(BarCodeReader& engine, BarCode* record, PointI start, const Attem
     if (!record) return false;
     record->keyPoints[0] = engine.findSymbolCenter(record, start, plan.centreDivisor, centres);
     for (size_t i = 0; i < plan.kinds.size(); ++i) {
-        if (i > 0 && plan.wipeMarksBetweenKinds && record->ringFill.filled) wipeFillMarks(engine, record);
+        if (i > 0 && plan.wipeMarksBetweenKinds && record->ringFill.filled) engine.unmarkRingFill(*record);
         const AztecSubtype kind = plan.kinds[i];
         const bool found = engine.findBullsEyeCorners(record, kind == AztecFullrange, plan.diagonalCorners);
         record->subtype = kind;

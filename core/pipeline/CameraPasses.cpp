@@ -25,7 +25,7 @@ namespace Barcode {
 const std::vector<BullseyeCandidate>& FrameState::bullseyeEvidence() {
     if (!evidence)
         evidence = std::make_unique<std::vector<BullseyeCandidate>>(
-            BullseyeEvidence::find(*engine.gray, LightPasses::maxCandidates()));
+            BullseyeEvidence::find(*engine.frame(), LightPasses::maxCandidates()));
     return *evidence;
 }
 
@@ -192,17 +192,17 @@ std::optional<Reading> fromLight(LightReading light) {
 }
 
 // Light on dark and no quiet zone, on a crop of their own.
-std::optional<Reading> readLightOnDark(FrameState& f) { return fromLight(LightPasses::read(*f.engine.gray, f.bullseyeEvidence())); }
+std::optional<Reading> readLightOnDark(FrameState& f) { return fromLight(LightPasses::read(*f.engine.frame(), f.bullseyeEvidence())); }
 
 // The mapping refitted to a symbol whose mode message read but not its data.
 std::optional<Reading> readRefit(FrameState& f) {
-    if (!f.engine.gray || !f.found) return std::nullopt;
-    return readingOf(readRefittedData(*f.engine.gray, f.record, f.budget()), f.record);
+    if (!f.engine.frame() || !f.found) return std::nullopt;
+    return readingOf(readRefittedData(*f.engine.frame(), f.record, f.budget()), f.record);
 }
 
 // Symbols away from the frame centre.
 std::optional<Reading> readOffCentre(FrameState& f) {
-    if (!f.engine.gray) return std::nullopt;
+    if (!f.engine.frame()) return std::nullopt;
     BarCode elsewhere;
     Bytes bytes = readAnywhere(f.engine, elsewhere, &f.centres);
     return readingOf(std::move(bytes), elsewhere);
@@ -211,8 +211,8 @@ std::optional<Reading> readOffCentre(FrameState& f) {
 // Symbols printed as dots (thermal print), on a smoothed crop of their own;
 // what it leaves is the late step's lead.
 std::optional<Reading> readThermal(FrameState& f) {
-    if (!f.engine.gray) return std::nullopt;
-    DottedReading dotted = DottedPasses::read(*f.engine.gray, f.budget());
+    if (!f.engine.frame()) return std::nullopt;
+    DottedReading dotted = DottedPasses::read(*f.engine.frame(), f.budget());
     std::optional<Reading> r = readingOf(std::move(dotted.bytes), dotted.record);
     f.dottedLeads = std::move(dotted);
     f.dottedRan = true;
@@ -221,7 +221,7 @@ std::optional<Reading> readThermal(FrameState& f) {
 
 // Blurred symbols near the frame centre, the bullseye fitted on gray levels.
 std::optional<Reading> readBlurred(FrameState& f) {
-    if (!f.engine.gray) return std::nullopt;
+    if (!f.engine.frame()) return std::nullopt;
     BarCode blurred;
     Bytes bytes = readBlurredSymbol(f.engine, blurred, f.budget());
     return readingOf(std::move(bytes), blurred);
@@ -229,14 +229,14 @@ std::optional<Reading> readBlurred(FrameState& f) {
 
 // A symbol on a curved surface: its mode message read, its data did not.
 std::optional<Reading> readCurved(FrameState& f) {
-    if (!f.found || !f.engine.gray) return std::nullopt;
+    if (!f.found || !f.engine.frame()) return std::nullopt;
     return readingOf(readCurvedData(f.engine, f.record, f.budget()), f.record);
 }
 
 // Light that changes across the symbol, or little contrast.
 std::optional<Reading> readUnevenLight(FrameState& f) {
-    if (!f.engine.gray) return std::nullopt;
-    return fromLight(LocalThresholdPasses::read(*f.engine.gray, f.bullseyeEvidence(), f.budget()));
+    if (!f.engine.frame()) return std::nullopt;
+    return fromLight(LocalThresholdPasses::read(*f.engine.frame(), f.bullseyeEvidence(), f.budget()));
 }
 
 // Dotted symbols again: their bullseye's own mapping, and bullseyes only the
@@ -251,13 +251,13 @@ std::optional<Reading> readThermalLate(FrameState& f) {
                                [&](const DottedRing& r) { return f.failedReads.failedNear(r.record, r.module); }),
                 rings.end());
     if (rings.empty() && f.dottedLeads.laterStarts.empty()) return std::nullopt;
-    DottedReading dotted = DottedPasses::readLate(*f.engine.gray, f.dottedLeads, f.budget());
+    DottedReading dotted = DottedPasses::readLate(*f.engine.frame(), f.dottedLeads, f.budget());
     return readingOf(std::move(dotted.bytes), dotted.record);
 }
 
 // Modules of 2-3 px, whose bullseye the centre stage did not find.
 std::optional<Reading> readSmallModules(FrameState& f) {
-    if (!f.engine.gray) return std::nullopt;
+    if (!f.engine.frame()) return std::nullopt;
     BarCode small;
     Bytes bytes = readSmallModuleSymbol(f.engine, small, f.budget());
     return readingOf(std::move(bytes), small);
@@ -266,9 +266,9 @@ std::optional<Reading> readSmallModules(FrameState& f) {
 // The same, light on dark: a small bullseye on an inverted window at the
 // frame centre.
 std::optional<Reading> readSmallLightOnDark(FrameState& f) {
-    if (!f.engine.gray) return std::nullopt;
+    if (!f.engine.frame()) return std::nullopt;
     BarCode small;
-    Bytes bytes = readSmallLightOnDarkSymbol(*f.engine.gray, small, f.budget());
+    Bytes bytes = readSmallLightOnDarkSymbol(*f.engine.frame(), small, f.budget());
     return readingOf(std::move(bytes), small, true);
 }
 

@@ -3,7 +3,6 @@
 
 #include <optional>
 
-#include "core/decoder/AztecDecoder.h"
 #include "core/locate/BarCodeFinder.h"
 #include "core/pipeline/CameraPasses.h"
 #include "core/locate/CandidateList.h"
@@ -54,8 +53,9 @@ int ImageProcessor::readAztecCamera(Image::GrayBuf* image, std::string& status) 
     const BarCode& record = reading ? reading->record : frame.record;
     symbolRecord = record;
     if (reading) {
+        // the corrections of the read the reading carries, not of whatever decoded last
         status = std::string(reading->inverted ? "Read inverted data " : "Read data ") + _aztecInfo(record) +
-                 "\n #err=" + std::to_string(AztecDecoder::bugCounter);
+                 "\n #err=" + std::to_string(reading->record.readCorrections);
         message = reading->bytes;
         symbolModules = reading->modules;
         lastReading = std::move(reading);

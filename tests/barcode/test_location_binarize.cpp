@@ -32,6 +32,16 @@ std::shared_ptr<GrayBuf> asGray(const AztecCore::Barcode::LevelImage& levels) {
     return g;
 }
 
+int countValue(const AztecCore::Barcode::LevelImage& levels, unsigned int v) {
+    int n = 0;
+    for (int y = 0; y < levels.getHeight(); ++y)
+        for (int x = 0; x < levels.getWidth(); ++x) n += levels.get(x, y) == v;
+    return n;
+}
+
+// pixels a centre fill marked (dark or light)
+int fillMarks(const AztecCore::Barcode::LevelImage& levels) { return countValue(levels, 120) + countValue(levels, 140); }
+
 // An engine whose frame copy is `frame`.
 void load(BarCodeReader& engine, const std::shared_ptr<GrayBuf>& frame) { engine.setGray(frame.get()); }
 
@@ -52,7 +62,7 @@ TEST(LocationThresholds, FromTheWindowExtremes) {
         BarCodeReader engine;
         load(engine, g);
         unsigned int low = 1, middle = 2, high = 3;
-        engine.calcMonoParamsSimple(engine.gray, 10, 10, 30, 30, low, middle, high);
+        engine.calcMonoParamsSimple(g, 10, 10, 30, 30, low, middle, high);
         EXPECT_EQ(low, c.low) << c.lo << ".." << c.hi;
         EXPECT_EQ(middle, c.middle) << c.lo << ".." << c.hi;
         EXPECT_EQ(high, c.high) << c.lo << ".." << c.hi;
@@ -69,16 +79,16 @@ TEST(LocationThresholds, WindowIsClampedOrEmpty) {
     BarCodeReader engine;
     load(engine, g);
     unsigned int low = 0, middle = 0, high = 0;
-    engine.calcMonoParamsSimple(engine.gray, -5, 10, 2, 20, low, middle, high);
+    engine.calcMonoParamsSimple(g, -5, 10, 2, 20, low, middle, high);
     EXPECT_EQ(middle, (100u + 7u) / 2);
-    engine.calcMonoParamsSimple(engine.gray, 700, 10, 800, 20, low, middle, high);
+    engine.calcMonoParamsSimple(g, 700, 10, 800, 20, low, middle, high);
     EXPECT_EQ(low, 42u);
     EXPECT_EQ(middle, 42u);
     EXPECT_EQ(high, 42u);
     // empty after clamping: the outputs keep what the caller put in
     low = 1, middle = 2, high = 3;
-    engine.calcMonoParamsSimple(engine.gray, 30, 10, 20, 20, low, middle, high);
-    engine.calcMonoParamsSimple(engine.gray, 10, 30, 20, 20, low, middle, high);
+    engine.calcMonoParamsSimple(g, 30, 10, 20, 20, low, middle, high);
+    engine.calcMonoParamsSimple(g, 10, 30, 20, 20, low, middle, high);
     EXPECT_EQ(low, 1u);
     EXPECT_EQ(middle, 2u);
     EXPECT_EQ(high, 3u);
@@ -91,9 +101,9 @@ TEST(LocationMono, FourLevelsSplitAtTheMiddleThreshold) {
     for (int i = 0; i < 8; ++i) g->set(i, 0, values[i]);
     BarCodeReader engine;
     load(engine, g);
-    engine.calcMono(engine.gray, 0, 0, 8, 1, 63, 127, 159);
+    engine.calcMono(g, 0, 0, 8, 1, 63, 127, 159);
     for (int i = 0; i < 8; ++i) {
-        EXPECT_EQ(engine.mono->get(i, 0), expected[i]) << "gray " << values[i];
+        EXPECT_EQ(engine.levels()->get(i, 0), expected[i]) << "gray " << values[i];
         EXPECT_EQ(engine._isDark(i, 0), expected[i] < 128) << "gray " << values[i];
     }
 }
@@ -102,24 +112,25 @@ TEST(LocationMono, WindowIsHalfOpenAndEarlierContentStays) {
     auto g = uniform(40, 30, 200);
     BarCodeReader engine;
     load(engine, g);
-    engine.calcMono(engine.gray, 10, 5, 20, 15, 100, 100, 100);
-    ASSERT_TRUE(engine.mono);
-    EXPECT_EQ(engine.mono->getWidth(), 40);
+    engine.calcMono(g, 10, 5, 20, 15, 100, 100, 100);
+    ASSERT_TRUE(engine.levels());
+    EXPECT_EQ(engine.levels()->getWidth(), 40);
     for (int y = 0; y < 30; ++y)
         for (int x = 0; x < 40; ++x) {
             const bool inside = x >= 10 && x < 20 && y >= 5 && y < 15;
-            ASSERT_EQ(engine.mono->get(x, y), inside ? 255u : 0u) << x << "," << y;
+            ASSERT_EQ(engine.levels()->get(x, y), inside ? 255u : 0u) << x << "," << y;
         }
     // a second window keeps the first one's pixels outside it
-    engine.calcMono(engine.gray, 15, 0, 30, 3, 250, 250, 250);
-    EXPECT_EQ(engine.mono->get(10, 5), 255u);
-    EXPECT_EQ(engine.mono->get(19, 14), 255u);
-    EXPECT_EQ(engine.mono->get(15, 0), 0u);   // 200 < 250
-    EXPECT_EQ(engine.mono->get(30, 0), 0u);   // column x1 not written
-    // empty windows write nothing (a mark, which no binarization writes, stays)
-    engine.mono->set(5, 5, 120);
-    engine.calcMono(engine.gray, 6, 5, 4, 8, 0, 0, 0);
-    EXPECT_EQ(engine.mono->get(5, 5), 120u);
+    engine.calcMono(g, 15, 0, 30, 3, 250, 250, 250);
+    EXPECT_EQ(engine.levels()->get(10, 5), 255u);
+    EXPECT_EQ(engine.levels()->get(19, 14), 255u);
+    EXPECT_EQ(engine.levels()->get(15, 0), 0u);   // 200 < 250
+    EXPECT_EQ(engine.levels()->get(30, 0), 0u);   // column x1 not written
+    // empty windows write nothing (with these thresholds every pixel written turns light)
+    engine.calcMono(g, 6, 5, 4, 8, 0, 0, 0);
+    engine.calcMono(g, 5, 6, 7, 4, 0, 0, 0);
+    for (int y = 4; y <= 8; ++y)
+        for (int x = 4; x <= 7; ++x) EXPECT_EQ(engine.levels()->get(x, y), 0u) << x << "," << y;
 }
 
 TEST(LocationMono, DarkTestOnMarksAndOutside) {
@@ -127,17 +138,22 @@ TEST(LocationMono, DarkTestOnMarksAndOutside) {
     EXPECT_FALSE(engine._isDark(0, 0));  // no image yet
     auto g = uniform(4, 4, 0);
     load(engine, g);
-    engine.calcMono(engine.gray, 0, 0, 3, 3, 10, 10, 10);
+    engine.calcMono(g, 0, 0, 3, 3, 10, 10, 10);
     EXPECT_TRUE(engine._isDark(0, 0));
     EXPECT_FALSE(engine._isDark(-1, 0));
     EXPECT_FALSE(engine._isDark(4, 0));
     EXPECT_FALSE(engine._isDark(0, INT_MIN));
-    engine.mono->set(1, 1, 120);
-    engine.mono->set(1, 2, 140);
-    engine.mono->set(2, 2, 150);
-    EXPECT_TRUE(engine._isDark(1, 1));
-    EXPECT_FALSE(engine._isDark(1, 2));
-    EXPECT_FALSE(engine._isDark(2, 2));
+    // the marks keep their pixels' class (the engine's fills leave them: see
+    // the centre tests below for 120 and 140)
+    AztecCore::Barcode::LevelImage marks;
+    marks.setSize(4, 4);
+    marks.clear(0);
+    marks.set(1, 1, 120);
+    marks.set(1, 2, 140);
+    marks.set(2, 2, 150);
+    EXPECT_TRUE(marks.dark(1, 1));
+    EXPECT_FALSE(marks.dark(1, 2));
+    EXPECT_FALSE(marks.dark(2, 2));
 }
 
 TEST(LocationCentre, UniformFrameFillsTheWindowInterior) {
@@ -145,21 +161,18 @@ TEST(LocationCentre, UniformFrameFillsTheWindowInterior) {
     load(engine, uniform(640, 480, 128));
     BarCode record;
     const PointF c = engine.findSymbolCenter(&record, PointI(320, 240));
-    EXPECT_EQ(engine.roiLeft, 241);
-    EXPECT_EQ(engine.roiRight, 399);
-    EXPECT_EQ(engine.roiTop, 161);
-    EXPECT_EQ(engine.roiBottom, 319);
-    EXPECT_EQ(engine.fillCount, 157 * 157);
+    // the window x 241..399, y 161..319: the fill covers its interior, 157 x 157
+    EXPECT_EQ(countValue(*engine.levels(), 140), 157 * 157);
+    EXPECT_FALSE(engine._isDark(242, 162));  // a light mark is light
     EXPECT_DOUBLE_EQ(c.x, 320.0);
     EXPECT_DOUBLE_EQ(c.y, 240.0);
-    EXPECT_TRUE(engine.seedX.empty());
     // binarized x 241..398, y 161..318; the fill covers the interior only
-    EXPECT_EQ(engine.mono->get(241, 161), 255u);
-    EXPECT_EQ(engine.mono->get(242, 162), 140u);
-    EXPECT_EQ(engine.mono->get(398, 318), 140u);
-    EXPECT_EQ(engine.mono->get(398, 161), 255u);
-    EXPECT_EQ(engine.mono->get(399, 240), 0u);
-    EXPECT_EQ(engine.mono->get(320, 319), 0u);
+    EXPECT_EQ(engine.levels()->get(241, 161), 255u);
+    EXPECT_EQ(engine.levels()->get(242, 162), 140u);
+    EXPECT_EQ(engine.levels()->get(398, 318), 140u);
+    EXPECT_EQ(engine.levels()->get(398, 161), 255u);
+    EXPECT_EQ(engine.levels()->get(399, 240), 0u);
+    EXPECT_EQ(engine.levels()->get(320, 319), 0u);
 }
 
 TEST(LocationCentre, ThresholdWindowIsASixteenthOfTheArea) {
@@ -190,19 +203,22 @@ TEST(LocationCentre, CentroidOfTheRegionUnderTheStart) {
     load(engine, g);
     BarCode record;
     PointF c = engine.findSymbolCenter(&record, PointI(315, 245));
-    EXPECT_EQ(engine.fillCount, 21 * 21);
+    EXPECT_EQ(countValue(*engine.levels(), 120), 21 * 21);
+    EXPECT_TRUE(engine._isDark(320, 240));  // a dark mark is dark
     EXPECT_DOUBLE_EQ(c.x, 320.0);
     EXPECT_DOUBLE_EQ(c.y, 240.0);
 
-    // a start point near the left edge clips the window
+    // a start point near the left edge clips the window to x 0..89: column 0
+    // binarized but not filled, 88 filled, 89 (the window's right bound) never written
     c = engine.findSymbolCenter(&record, PointI(10, 240));
-    EXPECT_EQ(engine.roiLeft, 0);
-    EXPECT_EQ(engine.roiRight, 89);
+    EXPECT_EQ(engine.levels()->get(0, 240), 255u);
+    EXPECT_EQ(engine.levels()->get(1, 240), 140u);
+    EXPECT_EQ(engine.levels()->get(88, 240), 140u);
+    EXPECT_EQ(engine.levels()->get(89, 240), 0u);
 
     // the label variant takes the centroid of the start pixel's label
-    engine.labels = std::make_shared<GrayBuf>();
     engine.findSymbolCenter(&record, PointI(320, 240));
-    EXPECT_EQ(engine.labelizeRegions(asGray(*engine.mono), 241, 161, 398, 318, engine.labels), 2);
+    EXPECT_EQ(engine.labelizeRegions(asGray(*engine.levels()), 241, 161, 398, 318, engine.labelImage()), 2);
     c = engine.findSymbolCenter_noff(&record, PointI(312, 232));
     EXPECT_DOUBLE_EQ(c.x, 320.0);
     EXPECT_DOUBLE_EQ(c.y, 240.0);
@@ -270,6 +286,14 @@ TEST(LocationCentre, MemoGivesWhatTheFillGives) {
     for (size_t i = 0; i < sizeof starts / sizeof starts[0]; ++i) {
         const Start& s = starts[i];
         BarCode a, b;
+        // a fresh engine shows what this start's fill marks, if it fills at all
+        AztecCore::Barcode::CentreMemo known = memo;
+        BarCodeReader probe, fresh;
+        load(probe, g);
+        load(fresh, g);
+        BarCode p, q;
+        probe.findSymbolCenter(&p, PointI(s.x, s.y), s.divisor, &known);
+        fresh.findSymbolCenter(&q, PointI(s.x, s.y), s.divisor);
         const PointF ca = plain.findSymbolCenter(&a, PointI(s.x, s.y), s.divisor);
         const PointF cb = memoized.findSymbolCenter(&b, PointI(s.x, s.y), s.divisor, &memo);
         EXPECT_EQ(ca.x, cb.x) << "start " << i;
@@ -280,7 +304,9 @@ TEST(LocationCentre, MemoGivesWhatTheFillGives) {
             for (int x = 0; x < 640; ++x) classes += plain._isDark(x, y) != memoized._isDark(x, y);
         EXPECT_EQ(classes, 0) << "start " << i;
         const bool again = i >= 4 && !(s.x == 639 && s.y == 479);
-        if (again) EXPECT_EQ(memoized.fillCount, 0) << "start " << i << " was not taken from the memo";
-        else EXPECT_EQ(memoized.fillCount, plain.fillCount) << "start " << i;
+        const int probeMarks = fillMarks(*probe.levels()), freshMarks = fillMarks(*fresh.levels());
+        ASSERT_GT(freshMarks, 0) << "start " << i;
+        if (again) EXPECT_EQ(probeMarks, 0) << "start " << i << " was not taken from the memo";
+        else EXPECT_EQ(probeMarks, freshMarks) << "start " << i;
     }
 }

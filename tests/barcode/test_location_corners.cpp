@@ -9,11 +9,14 @@
 #include <gtest/gtest.h>
 
 #include "core/locate/BarCodeReader.h"
+#include "core/locate/RingCorners.h"
 #include "tests/barcode/DrawnBullseye.h"
 
 using AztecCore::Barcode::BarCode;
 using AztecCore::Barcode::BarCodeReader;
 using AztecCore::Barcode::LevelImage;
+using AztecCore::Barcode::refineRingCorners;
+using AztecCore::Barcode::searchRingCorners;
 using AztecCore::Image::GrayBuf;
 using AztecCore::Math::PointF;
 using AztecCore::Math::PointI;
@@ -161,30 +164,29 @@ TEST(LocationCorners, AspectOfTheRaySpansAndReferencePoint) {
         {100, 100, 50, 50, true, false},    // reference point (210, 300) dark
     };
     for (const Case& c : cases) {
-        BarCodeReader e;
-        e.mono = std::make_shared<LevelImage>();
-        e.mono->setSize(600, 600);
-        e.mono->clear(255);
+        LevelImage mono;
+        mono.setSize(600, 600);
+        mono.clear(255);
         for (int d : {10, 20}) {
-            e.mono->set(300 - d, 300, 0);
-            e.mono->set(300 + d, 300, 0);
-            e.mono->set(300, 300 - d, 0);
-            e.mono->set(300, 300 + d, 0);
+            mono.set(300 - d, 300, 0);
+            mono.set(300 + d, 300, 0);
+            mono.set(300, 300 - d, 0);
+            mono.set(300, 300 + d, 0);
         }
-        e.mono->set(300 - (c.left - 1), 300, 0);
-        e.mono->set(300 + (c.right - 1), 300, 0);
-        e.mono->set(300, 300 - (c.up - 1), 0);
-        e.mono->set(300, 300 + (c.down - 1), 0);
+        mono.set(300 - (c.left - 1), 300, 0);
+        mono.set(300 + (c.right - 1), 300, 0);
+        mono.set(300, 300 - (c.up - 1), 0);
+        mono.set(300, 300 + (c.down - 1), 0);
         // the outermost dark stretch of the left ray widened to x 201..215
         if (c.darkReference)
-            for (int x = 201; x <= 215; ++x) e.mono->set(x, 300, 0);
+            for (int x = 201; x <= 215; ++x) mono.set(x, 300, 0);
         BarCode r;
         r.keyPoints[0] = PointF(300.0, 300.0);
         r.keyPoints[9] = PointF(1.0, 2.0);  // stale corner of an earlier attempt
-        const bool found = e.findBullsEyeCorners(&r, true);
+        const bool found = searchRingCorners(mono, r, true, false);
         EXPECT_EQ(found, c.found) << c.left << "+" << c.right << " x " << c.up << "+" << c.down;
         if (!found) {
-            EXPECT_EQ(countValue(*e.mono, 150), 0) << "rejected before the fill";
+            EXPECT_EQ(countValue(mono, 150), 0) << "rejected before the fill";
             for (int i = 9; i <= 12; ++i) EXPECT_TRUE(near(r.keyPoints[i], -1.0, -1.0, 0));
         }
     }
@@ -194,21 +196,21 @@ TEST(LocationCorners, RefinementKeepsRoughCornersOfSidesWithoutALine) {
     // Rough square (10,10)-(50,50). Marks: a full top side (y 12) and left
     // side (x 12); the right side holds one pixel, the bottom none.
     BarCodeReader e;
-    e.mono = std::make_shared<LevelImage>();
-    e.mono->setSize(60, 60);
-    e.mono->clear(0);
+    LevelImage mono;
+    mono.setSize(60, 60);
+    mono.clear(0);
     for (int i = 16; i <= 44; ++i) {
-        e.mono->set(i, 12, 150);
-        e.mono->set(12, i, 150);
+        mono.set(i, 12, 150);
+        mono.set(12, i, 150);
     }
-    e.mono->set(48, 30, 150);
+    mono.set(48, 30, 150);
     BarCode r;
     r.ringFill = AztecCore::Barcode::FillWindow{0, 0, 60, 60, true};
     r.keyPoints[9] = PointF(10, 10);
     r.keyPoints[10] = PointF(50, 10);
     r.keyPoints[11] = PointF(50, 50);
     r.keyPoints[12] = PointF(10, 50);
-    e.finetuneBullsEyeCorners(&r);
+    refineRingCorners(mono, r);
     EXPECT_TRUE(near(r.keyPoints[9], 12.0, 12.0, 1e-9));
     EXPECT_TRUE(near(r.keyPoints[10], 50.0, 10.0, 0));
     EXPECT_TRUE(near(r.keyPoints[11], 50.0, 50.0, 0));
@@ -216,9 +218,9 @@ TEST(LocationCorners, RefinementKeepsRoughCornersOfSidesWithoutALine) {
     EXPECT_TRUE(e.cornersUsable(&r));
 
     // no marks at all: every corner stays, and stays finite
-    e.mono->clear(0);
+    mono.clear(0);
     r.keyPoints[9] = PointF(10, 10);
-    e.finetuneBullsEyeCorners(&r);
+    refineRingCorners(mono, r);
     EXPECT_TRUE(near(r.keyPoints[9], 10.0, 10.0, 0));
     e.calcBullsEyeBB(&r);
     EXPECT_EQ(r.bbLeft, 10 - 14);  // 4 x 40 / 11 = 14.5

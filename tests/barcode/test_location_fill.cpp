@@ -9,25 +9,33 @@
 #include <gtest/gtest.h>
 
 #include "core/locate/BarCodeReader.h"
+#include "core/locate/ScanLineFill.h"
 
 using AztecCore::Barcode::BarCodeReader;
+using AztecCore::Barcode::FillBox;
+using AztecCore::Barcode::FillExtremes;
+using AztecCore::Barcode::FillKind;
+using AztecCore::Barcode::FillSeeds;
 using AztecCore::Barcode::LevelImage;
+using AztecCore::Barcode::RegionSums;
 using AztecCore::Image::GrayBuf;
 
 namespace {
 
-// An engine whose four-level image is w x h of `v`, with the fill state
-// prepared for a window over the whole image.
-void prepare(BarCodeReader& e, int w, int h, unsigned int v) {
-    e.mono = std::make_shared<LevelImage>();
-    e.mono->setSize(w, h);
-    e.mono->clear(v);
-    e.roiLeft = 0;
-    e.roiTop = 0;
-    e.roiRight = w - 1;
-    e.roiBottom = h - 1;
-    e.fillSumX = e.fillSumY = 0;
-    e.fillCount = 0;
+// What a fill works on, as a stage hands it in.
+struct FillState {
+    LevelImage mono;
+    FillBox box;
+    RegionSums sums;
+    FillExtremes extremes;
+};
+
+// A four-level image w x h of `v`, a window over the whole image, nothing added up.
+void prepare(FillState& e, int w, int h, unsigned int v) {
+    e.mono.setSize(w, h);
+    e.mono.clear(v);
+    e.box = FillBox{0, 0, w - 1, h - 1};
+    e.sums = RegionSums();
 }
 
 // on the four-level image or a gray one
@@ -58,15 +66,18 @@ const VariantInfo variants[] = {
     {Variant::Extreme, 170, 85, 150, "extreme"},
 };
 
-void fill(BarCodeReader& e, Variant v, int x, int y) {
+void fill(FillState& e, FillKind kind, int x, int y) {
+    scanLineFill(e.mono, e.box, kind, x, y, e.sums, &e.extremes);
+}
+
+void fill(FillState& e, Variant v, int x, int y) {
     switch (v) {
-        case Variant::Dark: e.floodFillFastDark(x, y); break;
-        case Variant::Light: e.floodFillFastLight(x, y); break;
+        case Variant::Dark: fill(e, FillKind::Dark, x, y); break;
+        case Variant::Light: fill(e, FillKind::Light, x, y); break;
         case Variant::Extreme:
-            e.fillCentreX = x;
-            e.fillCentreY = y;
-            e.fillLimit = 1 << 30;
-            e.floodFillFastLightMM(x, y);
+            e.extremes.centre.set(x, y);
+            e.extremes.limit = 1 << 30;
+            fill(e, FillKind::Extremes, x, y);
             break;
     }
 }
@@ -75,21 +86,20 @@ void fill(BarCodeReader& e, Variant v, int x, int y) {
 
 TEST(LocationFill, SquareOfTheVariantsClass) {
     for (const VariantInfo& v : variants) {
-        BarCodeReader e;
+        FillState e;
         prepare(e, 30, 20, v.surround);
-        paint(*e.mono, 10, 6, 14, 10, v.region);
+        paint(e.mono, 10, 6, 14, 10, v.region);
         fill(e, v.variant, 12, 8);
-        EXPECT_EQ(e.fillCount, 25) << v.name;
-        EXPECT_DOUBLE_EQ(static_cast<double>(e.fillSumX) / e.fillCount, 12.0) << v.name;
-        EXPECT_DOUBLE_EQ(static_cast<double>(e.fillSumY) / e.fillCount, 8.0) << v.name;
-        EXPECT_EQ(countValue(*e.mono, v.mark), 25) << v.name;
-        EXPECT_EQ(countValue(*e.mono, v.surround), 30 * 20 - 25) << v.name;
-        EXPECT_TRUE(e.seedX.empty() && e.seedY.empty()) << v.name;
+        EXPECT_EQ(e.sums.count, 25) << v.name;
+        EXPECT_DOUBLE_EQ(static_cast<double>(e.sums.sumX) / e.sums.count, 12.0) << v.name;
+        EXPECT_DOUBLE_EQ(static_cast<double>(e.sums.sumY) / e.sums.count, 8.0) << v.name;
+        EXPECT_EQ(countValue(e.mono, v.mark), 25) << v.name;
+        EXPECT_EQ(countValue(e.mono, v.surround), 30 * 20 - 25) << v.name;
 
         // a second fill from the same pixel adds nothing
         fill(e, v.variant, 12, 8);
-        EXPECT_EQ(e.fillCount, 25) << v.name;
-        EXPECT_EQ(e.fillSumX, 25 * 12) << v.name;
+        EXPECT_EQ(e.sums.count, 25) << v.name;
+        EXPECT_EQ(e.sums.sumX, 25 * 12) << v.name;
     }
 }
 
@@ -98,127 +108,128 @@ TEST(LocationFill, RingFromAnyOfItsPixels) {
     // island in the hole that is not connected to it
     const int starts[][2] = {{5, 5}, {25, 25}, {15, 5}, {5, 20}, {24, 12}, {7, 23}};
     for (const auto& s : starts) {
-        BarCodeReader e;
+        FillState e;
         prepare(e, 32, 32, 0);
-        paint(*e.mono, 5, 5, 25, 25, 255);
-        paint(*e.mono, 9, 9, 21, 21, 0);
-        paint(*e.mono, 14, 14, 16, 16, 255);
-        e.floodFillFastLight(s[0], s[1]);
-        EXPECT_EQ(e.fillCount, 21 * 21 - 13 * 13) << s[0] << "," << s[1];
-        EXPECT_DOUBLE_EQ(static_cast<double>(e.fillSumX) / e.fillCount, 15.0);
-        EXPECT_DOUBLE_EQ(static_cast<double>(e.fillSumY) / e.fillCount, 15.0);
-        EXPECT_EQ(e.mono->get(15, 15), 255u) << "island filled";
+        paint(e.mono, 5, 5, 25, 25, 255);
+        paint(e.mono, 9, 9, 21, 21, 0);
+        paint(e.mono, 14, 14, 16, 16, 255);
+        fill(e, FillKind::Light, s[0], s[1]);
+        EXPECT_EQ(e.sums.count, 21 * 21 - 13 * 13) << s[0] << "," << s[1];
+        EXPECT_DOUBLE_EQ(static_cast<double>(e.sums.sumX) / e.sums.count, 15.0);
+        EXPECT_DOUBLE_EQ(static_cast<double>(e.sums.sumY) / e.sums.count, 15.0);
+        EXPECT_EQ(e.mono.get(15, 15), 255u) << "island filled";
     }
 }
 
 TEST(LocationFill, DiagonalNeighboursAreNotJoined) {
     for (const VariantInfo& v : variants) {
-        BarCodeReader e;
+        FillState e;
         prepare(e, 20, 20, v.surround);
-        paint(*e.mono, 3, 3, 7, 7, v.region);
-        paint(*e.mono, 8, 8, 12, 12, v.region);    // touches (7, 7) at a corner
-        paint(*e.mono, 8, 0, 10, 2, v.region);     // touches (7, 3) at a corner
-        paint(*e.mono, 0, 8, 2, 12, v.region);     // touches (3, 7) at a corner
+        paint(e.mono, 3, 3, 7, 7, v.region);
+        paint(e.mono, 8, 8, 12, 12, v.region);    // touches (7, 7) at a corner
+        paint(e.mono, 8, 0, 10, 2, v.region);     // touches (7, 3) at a corner
+        paint(e.mono, 0, 8, 2, 12, v.region);     // touches (3, 7) at a corner
         fill(e, v.variant, 5, 5);
-        EXPECT_EQ(e.fillCount, 25) << v.name;
-        EXPECT_EQ(e.mono->get(8, 8), v.region) << v.name;
-        EXPECT_EQ(e.mono->get(8, 2), v.region) << v.name;
-        EXPECT_EQ(e.mono->get(2, 8), v.region) << v.name;
+        EXPECT_EQ(e.sums.count, 25) << v.name;
+        EXPECT_EQ(e.mono.get(8, 8), v.region) << v.name;
+        EXPECT_EQ(e.mono.get(8, 2), v.region) << v.name;
+        EXPECT_EQ(e.mono.get(2, 8), v.region) << v.name;
     }
 }
 
 TEST(LocationFill, WindowBordersAreNeverFilled) {
-    BarCodeReader e;
+    FillState e;
     prepare(e, 40, 30, 255);
-    e.roiLeft = 5;
-    e.roiRight = 30;
-    e.roiTop = 4;
-    e.roiBottom = 20;
-    e.floodFillFastLight(10, 10);
-    EXPECT_EQ(e.fillCount, (30 - 5 - 1) * (20 - 4 - 1));
+    e.box.left = 5;
+    e.box.right = 30;
+    e.box.top = 4;
+    e.box.bottom = 20;
+    fill(e, FillKind::Light, 10, 10);
+    EXPECT_EQ(e.sums.count, (30 - 5 - 1) * (20 - 4 - 1));
     for (int y = 0; y < 30; ++y)
         for (int x = 0; x < 40; ++x) {
             const bool interior = x > 5 && x < 30 && y > 4 && y < 20;
-            ASSERT_EQ(e.mono->get(x, y), interior ? 140u : 255u) << x << "," << y;
+            ASSERT_EQ(e.mono.get(x, y), interior ? 140u : 255u) << x << "," << y;
         }
     // seeds on or beyond the border are dropped
+    std::queue<int> seedX, seedY;
+    FillSeeds seeds{seedX, seedY};
     const int dropped[][2] = {{5, 10}, {30, 10}, {10, 4}, {10, 20}, {-3, 10}, {10, 99}};
-    for (const auto& d : dropped) e.floodFillFastAddSeed(d[0], d[1]);
-    EXPECT_TRUE(e.seedX.empty());
-    e.floodFillFastAddSeed(6, 5);
-    EXPECT_EQ(e.seedX.size(), 1u);
-    EXPECT_EQ(e.seedY.front(), 5);
+    for (const auto& d : dropped) seeds.add(e.box, d[0], d[1]);
+    EXPECT_TRUE(seedX.empty() && seedY.empty());
+    seeds.add(e.box, 6, 5);
+    EXPECT_EQ(seedX.size(), 1u);
+    EXPECT_EQ(seedX.front(), 6);
+    EXPECT_EQ(seedY.front(), 5);
 }
 
 TEST(LocationFill, WindowPastTheImageStopsAtItsEdge) {
     // The window reaches far beyond the image and the start lies outside it:
     // only the image's own pixels are filled and counted.
-    BarCodeReader e;
+    FillState e;
     prepare(e, 50, 40, 255);
-    e.roiLeft = -1000;
-    e.roiTop = -1000;
-    e.roiRight = 1 << 30;
-    e.roiBottom = 1 << 30;
-    e.floodFillFastLight(1 << 29, 20);
-    EXPECT_EQ(e.fillCount, 50 * 40);
-    EXPECT_EQ(countValue(*e.mono, 140), 50 * 40);
+    e.box.left = -1000;
+    e.box.top = -1000;
+    e.box.right = 1 << 30;
+    e.box.bottom = 1 << 30;
+    fill(e, FillKind::Light, 1 << 29, 20);
+    EXPECT_EQ(e.sums.count, 50 * 40);
+    EXPECT_EQ(countValue(e.mono, 140), 50 * 40);
     // a start row outside the image fills nothing
-    e.fillCount = 0;
-    e.floodFillFastDark(10, -5);
-    e.floodFillFastLight(10, 40);
-    EXPECT_EQ(e.fillCount, 0);
+    e.sums.count = 0;
+    fill(e, FillKind::Dark, 10, -5);
+    fill(e, FillKind::Light, 10, 40);
+    EXPECT_EQ(e.sums.count, 0);
 }
 
 TEST(LocationFill, ExtremesAndBudgetOfTheTrackingFill) {
     // light ring x 10..50, y 20..60 around (30, 40), one pixel wide gap-free
-    BarCodeReader e;
+    FillState e;
     prepare(e, 64, 80, 0);
-    paint(*e.mono, 10, 20, 50, 60, 255);
-    paint(*e.mono, 14, 24, 46, 56, 0);
-    e.fillCentreX = 30;
-    e.fillCentreY = 40;
-    e.fillLimit = 1 << 30;
-    e.floodFillFastLightMM(30, 22);
-    EXPECT_EQ(e.fillCount, 41 * 41 - 33 * 33);
+    paint(e.mono, 10, 20, 50, 60, 255);
+    paint(e.mono, 14, 24, 46, 56, 0);
+    e.extremes.centre.set(30, 40);
+    e.extremes.limit = 1 << 30;
+    fill(e, FillKind::Extremes, 30, 22);
+    EXPECT_EQ(e.sums.count, 41 * 41 - 33 * 33);
     const int expected[4][2] = {{50, 20}, {50, 60}, {10, 60}, {10, 20}};
     for (int k = 0; k < 4; ++k) {
-        EXPECT_EQ(e.extremePoints[k].x, expected[k][0]) << "quadrant " << k;
-        EXPECT_EQ(e.extremePoints[k].y, expected[k][1]) << "quadrant " << k;
-        EXPECT_EQ(e.extremeDist2[k], 20 * 20 + 20 * 20) << "quadrant " << k;
+        EXPECT_EQ(e.extremes.points[k].x, expected[k][0]) << "quadrant " << k;
+        EXPECT_EQ(e.extremes.points[k].y, expected[k][1]) << "quadrant " << k;
+        EXPECT_EQ(e.extremes.dist2[k], 20 * 20 + 20 * 20) << "quadrant " << k;
     }
 
-    // The budget stops the fill after exactly fillLimit pixels, within a run
+    // The budget stops the fill after exactly `limit` pixels, within a run
     // or between runs; the extremes are reset by every fill.
     for (int limit : {1, 7, 41, 300}) {
         prepare(e, 64, 80, 0);
-        paint(*e.mono, 10, 20, 50, 60, 255);
-        e.fillCentreX = 30;
-        e.fillCentreY = 40;
-        e.fillLimit = limit;
-        e.floodFillFastLightMM(30, 40);
-        EXPECT_EQ(e.fillCount, limit);
-        EXPECT_EQ(countValue(*e.mono, 150), limit);
+        paint(e.mono, 10, 20, 50, 60, 255);
+        e.extremes.centre.set(30, 40);
+        e.extremes.limit = limit;
+        fill(e, FillKind::Extremes, 30, 40);
+        EXPECT_EQ(e.sums.count, limit);
+        EXPECT_EQ(countValue(e.mono, 150), limit);
         if (limit == 1) {
-            EXPECT_EQ(e.extremePoints[3].x, 10);  // the run starts at its left end
-            EXPECT_EQ(e.extremePoints[3].y, 40);
-            EXPECT_EQ(e.extremeDist2[0], 0);
-            EXPECT_EQ(e.extremePoints[0].x, 0);
+            EXPECT_EQ(e.extremes.points[3].x, 10);  // the run starts at its left end
+            EXPECT_EQ(e.extremes.points[3].y, 40);
+            EXPECT_EQ(e.extremes.dist2[0], 0);
+            EXPECT_EQ(e.extremes.points[0].x, 0);
         }
     }
 }
 
 TEST(LocationFill, LargeLightWindowFillsWithoutRecursion) {
-    BarCodeReader e;
+    FillState e;
     prepare(e, 4000, 4000, 255);
-    e.floodFillFastLight(2000, 2000);
-    EXPECT_EQ(e.fillCount, 3998 * 3998);
-    EXPECT_EQ(e.fillSumX, int64_t{3998} * 3998 * 1999 + int64_t{3998} * 3998 / 2 * 1);
+    fill(e, FillKind::Light, 2000, 2000);
+    EXPECT_EQ(e.sums.count, 3998 * 3998);
+    EXPECT_EQ(e.sums.sumX, int64_t{3998} * 3998 * 1999 + int64_t{3998} * 3998 / 2 * 1);
     // a maze-like comb: every second column light, joined by a top row
     prepare(e, 2001, 2001, 0);
-    for (int x = 1; x < 2000; x += 2) paint(*e.mono, x, 1, x, 1999, 255);
-    paint(*e.mono, 1, 1, 1999, 1, 255);
-    e.floodFillFastLight(1, 1999);
-    EXPECT_EQ(e.fillCount, 1000 * 1999 + 999);
+    for (int x = 1; x < 2000; x += 2) paint(e.mono, x, 1, x, 1999, 255);
+    paint(e.mono, 1, 1, 1999, 1, 255);
+    fill(e, FillKind::Light, 1, 1999);
+    EXPECT_EQ(e.sums.count, 1000 * 1999 + 999);
 }
 
 TEST(LocationLabels, FrameAroundASquareGivesTwoRegions) {

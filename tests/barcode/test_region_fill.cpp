@@ -15,10 +15,11 @@
 
 #include <gtest/gtest.h>
 
-#include "core/locate/BarCodeReader.h"
 #include "core/locate/RegionFill.h"
+#include "core/locate/ScanLineFill.h"
 
-using AztecCore::Barcode::BarCodeReader;
+using AztecCore::Barcode::FillBox;
+using AztecCore::Barcode::FillKind;
 using AztecCore::Barcode::fillRegion;
 using AztecCore::Barcode::LevelImage;
 using AztecCore::Barcode::RegionSums;
@@ -103,29 +104,21 @@ TEST(RegionFill, ReachesWhatTheScanLineFillReaches) {
         for (unsigned int seed = 1; seed <= 3; ++seed) {
             const std::string label = std::string(c.name) + " seed " + std::to_string(seed);
             // the scan-line fill keeps to the inside of its window's border
-            BarCodeReader reference;
-            reference.mono = image(c, seed);
-            reference.roiLeft = c.left - 1;
-            reference.roiTop = c.top - 1;
-            reference.roiRight = c.right;
-            reference.roiBottom = c.bottom;
-            reference.fillSumX = reference.fillSumY = 0;
-            reference.fillCount = 0;
-            const bool dark = reference.mono->get(c.x, c.y) < 128;
-            if (dark)
-                reference.floodFillFastDark(c.x, c.y);
-            else
-                reference.floodFillFastLight(c.x, c.y);
+            const std::shared_ptr<LevelImage> referenceMono = image(c, seed);
+            const FillBox window{c.left - 1, c.top - 1, c.right, c.bottom};
+            RegionSums reference;
+            const bool dark = referenceMono->get(c.x, c.y) < 128;
+            scanLineFill(*referenceMono, window, dark ? FillKind::Dark : FillKind::Light, c.x, c.y, reference);
 
             const std::shared_ptr<LevelImage> mono = image(c, seed);
             const RegionSums s = fillRegion(*mono, c.left, c.top, c.right, c.bottom, c.x, c.y, dark ? 120 : 140);
-            ASSERT_GT(reference.fillCount, 0) << label;
-            EXPECT_EQ(s.count, reference.fillCount) << label;
-            EXPECT_EQ(s.sumX, reference.fillSumX) << label;
-            EXPECT_EQ(s.sumY, reference.fillSumY) << label;
+            ASSERT_GT(reference.count, 0) << label;
+            EXPECT_EQ(s.count, reference.count) << label;
+            EXPECT_EQ(s.sumX, reference.sumX) << label;
+            EXPECT_EQ(s.sumY, reference.sumY) << label;
             int differing = 0;
             for (int y = 0; y < c.height; ++y)
-                for (int x = 0; x < c.width; ++x) differing += mono->get(x, y) != reference.mono->get(x, y);
+                for (int x = 0; x < c.width; ++x) differing += mono->get(x, y) != referenceMono->get(x, y);
             EXPECT_EQ(differing, 0) << label << ": cells marked differently";
         }
 }

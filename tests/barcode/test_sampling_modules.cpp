@@ -243,14 +243,14 @@ void expectGridMatches(const SymbolCase& c, uint32_t seed) {
             if ((*(*bits)[static_cast<size_t>(x)])[static_cast<size_t>(y)] != m.at(x, y)) {
                 ++wrong;
                 ADD_FAILURE() << c.name << " module " << x << "," << y << " mean "
-                              << e.symbolImage->get(x, y);
+                              << e.moduleImage().get(x, y);
             }
         }
     EXPECT_EQ(wrong, 0) << c.name << " SEED=" << seed;
     EXPECT_GT(judged, m.width * m.height * 3 / 4) << c.name;
-    EXPECT_EQ(e.symbolImage->getWidth(), m.width);
+    EXPECT_EQ(e.moduleImage().getWidth(), m.width);
     // the symbol image holds the module means: a dark module is darker than a light one
-    EXPECT_LT(e.symbolImage->get(m.width / 2, m.width / 2), 128u) << c.name;
+    EXPECT_LT(e.moduleImage().get(m.width / 2, m.width / 2), 128u) << c.name;
 }
 
 TEST(ModuleGrid, RenderedSymbolsReadModuleForModule) {

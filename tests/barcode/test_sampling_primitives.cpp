@@ -48,7 +48,6 @@ TEST(SamplingPixel, TruncatesTowardZeroAndReadsOutsideAsLight) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(e.getPixel(c.x, c.y), c.expected) << c.x << "," << c.y;
-        EXPECT_DOUBLE_EQ(e.samplePoint.x, c.x);
     }
     EXPECT_EQ(e.getPixel(std::nan(""), 1.0), outside);
     EXPECT_EQ(e.getPixel(std::numeric_limits<double>::infinity(), 1.0), outside);
@@ -58,10 +57,11 @@ TEST(SamplingPixel, MappingThroughItsVanishingLineReadsOutside) {
     BarCodeReader e;
     loadNumbered(e);
     // X = x / (1 - x / 4): the denominator vanishes at x = 4
-    e.transform = AztecCore::Math::Transformation{};
-    e.transform.a = 1;
-    e.transform.e = 1;
-    e.transform.g = -0.25;
+    AztecCore::Math::Transformation t{};
+    t.a = 1;
+    t.e = 1;
+    t.g = -0.25;
+    e.sampleThrough(t, 0.0);
     EXPECT_EQ(e.getPixel(4.0, 2.0), outside);
     EXPECT_EQ(e.getPixel(0.0, 0.0), 0u);
     EXPECT_EQ(e.getPixel(2.0, 1.0), 4u * 16 + 2);  // (4, 2)

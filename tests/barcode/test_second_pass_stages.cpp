@@ -90,13 +90,14 @@ TEST(SecondPassStages, SamplingOffsetRoundsInsteadOfTruncating) {
     sampling_test::setAffine(e, identity);
     EXPECT_EQ(e.getPixel(10.6, 3.2), 10u + 32u * 3u);
     EXPECT_EQ(e.getPixel(10.4, 3.6), 10u + 32u * 3u);
-    e.sampleOffset = 0.5;
+    e.sampleThrough(e.sampling(), 0.5);
     EXPECT_EQ(e.getPixel(10.6, 3.2), 11u + 32u * 3u);
     EXPECT_EQ(e.getPixel(10.4, 3.6), 10u + 32u * 4u);
     EXPECT_EQ(e.getPixel(31.6, 0.0), GrayBuf::outside);  // rounds off the right edge
     // a new frame starts without the offset again
     sampling_test::loadFrame(e, 32, 16, [](int x, int y) { return x + 32 * y; });
-    EXPECT_EQ(e.sampleOffset, 0.0);
+    EXPECT_EQ(e.getPixel(10.6, 3.2), 10u + 32u * 3u);
+    EXPECT_EQ(e.getPixel(10.4, 3.6), 10u + 32u * 3u);
 }
 
 TEST(SecondPassStages, CentreWindowDivisor) {
@@ -104,17 +105,37 @@ TEST(SecondPassStages, CentreWindowDivisor) {
     BarCodeReader e;
     BarCode r;
     e.setGray(frame.get());
-    e.findSymbolCenter(&r, PointI(320, 240));
-    EXPECT_EQ(e.roiLeft, 320 - 79);
-    EXPECT_EQ(e.roiBottom, 240 + 79);
     const PointF wide = e.findSymbolCenter(&r, PointI(320, 240), 3);
-    EXPECT_EQ(e.roiLeft, 320 - 159);
-    EXPECT_EQ(e.roiTop, 240 - 159);
-    EXPECT_EQ(e.roiBottom, 240 + 159);
     EXPECT_LT(distance(wide, PointF(319.5, 239.5)), 0.5);
-    // a divisor below 1 falls back to the first pass's window
-    e.findSymbolCenter(&r, PointI(320, 240), 0);
-    EXPECT_EQ(e.roiLeft, 320 - 79);
+    // On a uniform frame the fill covers the window's interior: radius
+    // 479 / 6 = 79 in the first pass, 479 / 3 = 159 with divisor 3; a divisor
+    // below 1 falls back to the first pass's window.
+    auto uniform = std::make_shared<GrayBuf>();
+    uniform->setSize(640, 480);
+    uniform->clear(128);
+    const struct {
+        int divisor, radius;
+    } windows[] = {{6, 79}, {3, 159}, {0, 79}};
+    for (const auto& w : windows) {
+        BarCodeReader u;
+        u.setGray(uniform.get());
+        const PointF c = u.findSymbolCenter(&r, PointI(320, 240), w.divisor);
+        EXPECT_DOUBLE_EQ(c.x, 320.0) << w.divisor;
+        int marks = 0, left = 640, top = 480, bottom = -1;
+        for (int y = 0; y < 480; ++y)
+            for (int x = 0; x < 640; ++x)
+                if (u.levels()->get(x, y) == 140) {
+                    ++marks;
+                    left = std::min(left, x);
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+        const int inner = 2 * w.radius - 1;
+        EXPECT_EQ(marks, inner * inner) << w.divisor;
+        EXPECT_EQ(left, 320 - w.radius + 1) << w.divisor;
+        EXPECT_EQ(top, 240 - w.radius + 1) << w.divisor;
+        EXPECT_EQ(bottom, 240 + w.radius - 1) << w.divisor;
+    }
 }
 
 TEST(SecondPassStages, StartPointsCoverBothRingsOnce) {

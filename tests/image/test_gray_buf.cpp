@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
 #include <stdexcept>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -132,6 +134,28 @@ TEST(Channel32, RowSelectionsAndBoundsChecks) {
     EXPECT_THROW(ch.get(0, 2), std::out_of_range);
     EXPECT_THROW(ch.get(-1, 0), std::out_of_range);
     EXPECT_THROW(ch.rowGet(6), std::out_of_range);
+}
+
+// A frame lent as const cannot have its row selections moved: the plane it
+// hands out is const, and the scans that read a const source (resampling,
+// here) leave a selection made by the image's owner where it was.
+TEST(GrayBuf, ConstImageKeepsItsOwnersRowSelection) {
+    static_assert(std::is_same<decltype(std::declval<const GrayBuf&>().channel.operator->()), const Channel32*>::value,
+                  "a const image hands out a const plane");
+    static_assert(std::is_same<decltype(std::declval<GrayBuf&>().channel.operator->()), Channel32*>::value,
+                  "a writable image hands out a writable plane");
+    GrayBuf source(std::vector<unsigned char>{10, 20, 30, 40, 50, 60, 70, 80}, 4, 2);
+    Channel32& owner = *source.channel;
+    owner.selectRow(1);
+    owner.selectCol(2);
+    EXPECT_EQ(owner.rowGet(), 50u);
+    GrayBuf target(std::vector<unsigned char>(8, 0), 4, 2);
+    target.initResample(4);
+    target.resampleRow(&source, &target, 0);
+    target.initResample(2);
+    target.resampleCol(&source, &target, 1);
+    EXPECT_EQ(owner.rowGet(), 60u);  // the next cell of row 1
+    EXPECT_EQ(owner.colGet(0), 30u);  // column 2
 }
 
 // A borrowed frame is read in place (the caller's later bytes show through)

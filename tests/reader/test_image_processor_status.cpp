@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/decoder/AztecDecoder.h"
+#include "core/pipeline/FrameState.h"
 #include "core/pipeline/ImageProcessor.h"
 #include "core/image/GrayBuf.h"
 #include "tests/support/FrameRenderer.h"
@@ -91,4 +93,39 @@ TEST(ImageProcessorStatus, MessageStringKeepsHighBytes) {
     EXPECT_EQ(ip.getMessageString(), payload);
     const auto bytes = ip.getMessage();
     EXPECT_EQ(std::string(bytes.begin(), bytes.end()), ip.getMessageString());
+}
+
+// The error count is the one of the read the status reports, carried by the
+// reading: not what the latest decode on the thread left behind (a reader
+// initialisation symbol is read by a decode that never touches that count).
+TEST(ImageProcessorStatus, ErrorCountIsTheReadingsOwn) {
+    ModuleMatrix damaged = encodeAztec("CORRECTED CODEWORDS 0123456789", 7);
+    for (int k = 0; k < 3; ++k) damaged.set(1 + 4 * k, 1, !damaged.at(1 + 4 * k, 1));  // the top layer, apart
+    AztecOptions init;
+    init.readerInit = true;
+    init.sizeOption = 6;
+    init.segments = {{0, "INIT 42"}};
+    struct Case {
+        const char* name;
+        ModuleMatrix symbol;
+        bool readerInitPass;
+        bool corrected;
+    } cases[] = {{"damaged", damaged, false, true}, {"reader initialisation", encodeAztecWith(init), true, false}};
+    for (const Case& c : cases) {
+        ImageProcessor ip;
+        ip.setReaderInitPass(c.readerInitPass);
+        RenderOptions o;
+        o.moduleSize = 5;
+        AztecCore::Barcode::AztecDecoder::bugCounter = 77;  // as an earlier, unrelated decode might leave it
+        std::string status;
+        ASSERT_EQ(readFrame(ip, renderFrame(c.symbol, o), status), 2) << c.name << ": " << status;
+        const AztecCore::Barcode::Reading* reading = ip.getReading();
+        ASSERT_NE(reading, nullptr) << c.name;
+        const int corrections = reading->record.readCorrections;
+        EXPECT_EQ(corrections > 0, c.corrected) << c.name << ": " << corrections;
+        EXPECT_LT(corrections, 77) << c.name;
+        const std::string tail = "\n #err=" + std::to_string(corrections);
+        ASSERT_GE(status.size(), tail.size()) << c.name;
+        EXPECT_EQ(status.substr(status.size() - tail.size()), tail) << c.name << ": " << status;
+    }
 }

@@ -114,8 +114,8 @@ bool readRingDeblurred(const Image::GrayBuf& gray, BarCode& symbol, const Bullse
 // The bullseye fitted at the frame centre, from a record the centre stage
 // filled there; false where the rings do not correlate well.
 bool fitAtCentre(BarCodeReader& engine, double maxModulePx, BarCode& trial, BullseyeMapping& fit) {
-    if (!engine.gray || !engine.gray->isValid()) return false;
-    const Image::GrayBuf& gray = *engine.gray;
+    if (!engine.frame() || !engine.frame()->isValid()) return false;
+    const Image::GrayBuf& gray = *engine.frame();
     const PointF c = frameCentre(gray);
     Math::PointI start;
     start.set(c);
@@ -128,7 +128,7 @@ bool fitAtCentre(BarCodeReader& engine, double maxModulePx, BarCode& trial, Bull
 // the corners, kind and message.
 bool readRingUnder(BarCodeReader& engine, const BullseyeMapping& fit, AztecSubtype kind, BarCode& symbol) {
     placeUnderFit(engine, fit, kind, symbol);
-    return engine.readBullsEyeData(&symbol, 1.0) || readRingDeblurred(*engine.gray, symbol, fit);
+    return engine.readBullsEyeData(&symbol, 1.0) || readRingDeblurred(*engine.frame(), symbol, fit);
 }
 
 // The symbol under `fit`, compact first, from `trial` (a record of the
@@ -136,7 +136,7 @@ bool readRingUnder(BarCodeReader& engine, const BullseyeMapping& fit, AztecSubty
 std::unique_ptr<std::vector<unsigned char>> readUnderFit(BarCodeReader& engine, const BarCode& trial,
                                                          const BullseyeMapping& fit, BarCode& record,
                                                          DecodeBudget* budget) {
-    const Image::GrayBuf& gray = *engine.gray;
+    const Image::GrayBuf& gray = *engine.frame();
     for (const AztecSubtype kind : {AztecCompact, AztecFullrange}) {
         BarCode symbol = trial;
         if (!readRingUnder(engine, fit, kind, symbol)) continue;
@@ -173,16 +173,16 @@ std::unique_ptr<std::vector<unsigned char>> readBlurredSymbol(BarCodeReader& eng
                                                               DecodeBudget* budget) {
     BarCode trial;
     BullseyeMapping fit;
-    if (!fitAtCentre(engine, engine.gray ? maxModuleOf(*engine.gray) : 0, trial, fit)) return nullptr;
+    if (!fitAtCentre(engine, engine.frame() ? maxModuleOf(*engine.frame()) : 0, trial, fit)) return nullptr;
     return readUnderFit(engine, trial, fit, record, budget);
 }
 
 std::unique_ptr<std::vector<unsigned char>> readBlurredSymbolAt(BarCodeReader& engine, Math::PointF centre,
                                                                 double maxModulePx, BarCode& record,
                                                                 DecodeBudget* budget) {
-    if (!engine.gray || !engine.gray->isValid() || !validPoint(centre)) return nullptr;
+    if (!engine.frame() || !engine.frame()->isValid() || !validPoint(centre)) return nullptr;
     BullseyeMapping fit;
-    if (!fitBullseye(*engine.gray, centre, std::max(2.0, maxModulePx), fit) || fit.correlation < minCorrelation)
+    if (!fitBullseye(*engine.frame(), centre, std::max(2.0, maxModulePx), fit) || fit.correlation < minCorrelation)
         return nullptr;
     return readUnderFit(engine, BarCode(), fit, record, budget);
 }

@@ -254,12 +254,13 @@ bool fitToNodes(const std::vector<PointF>& modules, const std::vector<PointF>& i
 // filters, sampled through the mapping's local image around the node.
 PointF measureNode(BarCodeReader& engine, const NodeMapping& m, int x, int y, double sampleOffset) {
     const double h = cellModules / 2;
-    engine.setTransform(PointF(x - h, y - h), PointF(x + h, y - h), PointF(x + h, y + h), PointF(x - h, y + h),
-                        m.map(x - h, y - h), m.map(x + h, y - h), m.map(x + h, y + h), m.map(x - h, y + h));
-    engine.sampleOffset = sampleOffset;
+    const Math::Transformation local = Math::LinearAlgebra::calc4PointsTransformation(
+        PointF(x - h, y - h), PointF(x + h, y - h), PointF(x + h, y + h), PointF(x - h, y + h), m.map(x - h, y - h),
+        m.map(x + h, y - h), m.map(x + h, y + h), m.map(x - h, y + h));
+    engine.sampleThrough(local, sampleOffset);
     const PointF refined(engine.calcVPhaseFilter(x, y), engine.calcHPhaseFilter(x, y));
     PointF p;
-    engine.transform.transform(&refined, &p);
+    local.transform(&refined, &p);
     return p;
 }
 
@@ -313,7 +314,7 @@ bool fitNodes(BarCodeReader& engine, const BarCode& record, int axis, NodeMappin
             double residual = 0;
             if (!fitAffinePlane(modules, images, n.curve, residual)) return;
             withDeviations(n, 1);
-            const double score = moduleSharpness(sampleWindow(*engine.gray, record.SS(), n, 2 * cellModules));
+            const double score = moduleSharpness(sampleWindow(*engine.frame(), record.SS(), n, 2 * cellModules));
             samples += windowSamples(record.SS(), 2 * cellModules);
             if (score > bestScore) {
                 bestScore = score;
@@ -354,13 +355,13 @@ PointF CurvedMapping::map(double x, double y) const {
 
 std::unique_ptr<std::vector<unsigned char>> readCurvedData(BarCodeReader& engine, const BarCode& record,
                                                            DecodeBudget* budget) {
-    if (!engine.gray || !engine.gray->isValid()) return nullptr;
+    if (!engine.frame() || !engine.frame()->isValid()) return nullptr;
     if (record.subtype != AztecCompact && record.subtype != AztecFullrange) return nullptr;
     const int SS = record.SS();
     if (SS < 11 || SS > maxSymbolSide) return nullptr;
     // the fits cost more than a read; none is worth making without one
     if (budget && !budget->allows(record)) return nullptr;
-    const Image::GrayBuf& gray = *engine.gray;
+    const Image::GrayBuf& gray = *engine.frame();
     FitBudget* fits = budget ? budget->fits() : nullptr;
     // a read the budget refuses is not worth a fit; a failed read may have
     // spent what was left

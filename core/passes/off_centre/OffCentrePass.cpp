@@ -24,8 +24,8 @@ std::unique_ptr<std::vector<unsigned char>> readDataVerified(BarCodeReader& engi
 
 std::unique_ptr<std::vector<unsigned char>> readAnywhere(BarCodeReader& engine, BarCode& record,
                                                          CentreMemo* centres) {
-    if (!engine.gray || !engine.gray->isValid()) return nullptr;
-    const Image::GrayBuf& gray = *engine.gray;
+    if (!engine.frame() || !engine.frame()->isValid()) return nullptr;
+    const Image::GrayBuf& gray = *engine.frame();
     const Math::PointI c(gray.getWidth() / 2, gray.getHeight() / 2);
     const AttemptPlan plan = secondPassPlan(6);
     int tried = 0;

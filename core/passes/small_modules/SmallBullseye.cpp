@@ -150,7 +150,7 @@ std::vector<SmallBullseyeCandidate> findSmallBullseyes(const Image::GrayBuf& gra
     std::vector<SmallBullseyeCandidate> out;
     if (!gray.isValid() || limit <= 0 || reach < 0) return out;
     const int W = gray.getWidth(), H = gray.getHeight();
-    Image::Channel32& plane = *gray.channel;
+    const Image::Channel32& plane = *gray.channel;
     // the seven runs and the mean's window beyond the centre's reach
     const int pad = static_cast<int>(std::ceil(4.5 * maxRing)) + meanRadius;
     const int x0 = std::max(0, around.x - reach - pad), x1 = std::min(W - 1, around.x + reach + pad);

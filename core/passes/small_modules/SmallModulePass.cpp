@@ -16,8 +16,8 @@ constexpr int maxCandidates = 4;
 
 std::unique_ptr<std::vector<unsigned char>> readSmallModuleSymbol(BarCodeReader& engine, BarCode& record,
                                                                   DecodeBudget* budget) {
-    if (!engine.gray || !engine.gray->isValid()) return nullptr;
-    const Image::GrayBuf& gray = *engine.gray;
+    if (!engine.frame() || !engine.frame()->isValid()) return nullptr;
+    const Image::GrayBuf& gray = *engine.frame();
     const Math::PointI centre(gray.getWidth() / 2, gray.getHeight() / 2);
     for (const SmallBullseyeCandidate& c : findSmallBullseyes(gray, centre, centreReach, maxCandidates)) {
         // a row meets the rings of a turned symbol wider than its modules

@@ -240,7 +240,7 @@ double patternAgreement(const Image::GrayBuf& img, double cx, double cy, double 
 std::vector<DottedCandidate> lineCandidates(const Image::GrayBuf& smoothed, bool tolerant) {
     std::vector<DottedCandidate> found;
     const int W = smoothed.getWidth(), H = smoothed.getHeight();
-    Image::Channel32& plane = *smoothed.channel;
+    const Image::Channel32& plane = *smoothed.channel;
     std::vector<int> line(static_cast<size_t>(W)), column;
     std::vector<uint8_t> dark, columnDark;
     std::vector<Run> runs;
@@ -249,8 +249,7 @@ std::vector<DottedCandidate> lineCandidates(const Image::GrayBuf& smoothed, bool
     for (int r = 0; r < H && checks < maxChecks; r += rowStep) {
         const int y = H / 2 + ((r / rowStep) % 2 ? -(r / rowStep + 1) / 2 : (r / rowStep) / 2) * rowStep;
         if (y < 0 || y >= H) continue;
-        plane.selectRow(y);
-        for (int x = 0; x < W; ++x) line[static_cast<size_t>(x)] = static_cast<int>(plane.rowGet(x));
+        for (int x = 0; x < W; ++x) line[static_cast<size_t>(x)] = static_cast<int>(plane.get(x, y));
         classify(line, dark);
         darkRuns(dark, runs);
         for (size_t k = 0; k < runs.size() && checks < maxChecks; ++k) {

@@ -16,6 +16,7 @@
 #include "core/passes/refit/RefitPass.h"
 #include "core/locate/ModeRing.h"
 #include "core/locate/VerifiedRead.h"
+#include "core/math/LinearAlgebra.h"
 
 namespace AztecCore {
 namespace Barcode {
@@ -141,9 +142,9 @@ bool readRingUpright(BarCodeReader& engine, BarCode& record) {
     const bool compact = record.subtype == AztecCompact;
     const double r = compact ? 3.0 : 5.0;
     const PointF* k = record.keyPoints;
-    engine.setTransform(PointF(-r, -r), PointF(r, -r), PointF(r, r), PointF(-r, r), k[9], k[10], k[11], k[12]);
-    engine.sampleOffset = record.sampleOffset;
-    record.moduleMapping = engine.transform;
+    record.moduleMapping = Math::LinearAlgebra::calc4PointsTransformation(PointF(-r, -r), PointF(r, -r), PointF(r, r),
+                                                                          PointF(-r, r), k[9], k[10], k[11], k[12]);
+    engine.sampleThrough(record.moduleMapping, record.sampleOffset);
     const int n = 4 * ModeRing::side(compact);
     std::vector<unsigned int> samples(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {
