@@ -299,7 +299,8 @@ Frame makeAztecFrame(int category, int index, std::mt19937_64& rng) {
         break;
     case kMirrored:
         sym.matrix = vorlix_test::mirrorColumns(sym.matrix);
-        o.angleDeg = 90.0 * uniformInt(rng, 0, 3) + uniform(rng, -5, 5);
+        o.angleDeg = 90.0 * uniformInt(rng, 0, 3);
+        o.angleDeg += uniform(rng, -5, 5);
         break;
     case kPerspective: {
         const double tilt = uniform(rng, 10, 35), dir = uniform(rng, 0, 2 * kPi);
@@ -371,7 +372,8 @@ Frame makeAztecFrame(int category, int index, std::mt19937_64& rng) {
         // a label on a bottle or can: upright or lying, the light falling off to the sides
         o.cylinderArcDeg = uniform(rng, 30, 120);
         o.shading = uniform(rng, 0.2, 0.6);
-        o.angleDeg = 90.0 * uniformInt(rng, 0, 1) + uniform(rng, -10, 10);
+        o.angleDeg = 90.0 * uniformInt(rng, 0, 1);
+        o.angleDeg += uniform(rng, -10, 10);
         break;
     case kFewChecks: {
         // clean, but at any angle and under perspective half of the time
@@ -599,9 +601,10 @@ std::vector<uint8_t> clutterFrame(int W, int H, std::mt19937_64& rng, std::strin
             for (int c = 0; c < word && x + glyph < W; ++c) {
                 const int w = glyph * uniformInt(rng, 4, 8) / 10;
                 for (int s = uniformInt(rng, 1, 3); s > 0; --s) {
-                    if (rng() & 1)  // vertical stroke
-                        fillRect(g, W, H, x + uniformInt(rng, 0, w - stroke), y, x + uniformInt(rng, 0, w - stroke) + stroke, y + glyph, ink);
-                    else {
+                    if (rng() & 1) {  // vertical stroke, its right edge drawn first as the frames were first made
+                        const int right = x + uniformInt(rng, 0, w - stroke) + stroke;
+                        fillRect(g, W, H, x + uniformInt(rng, 0, w - stroke), y, right, y + glyph, ink);
+                    } else {
                         const int yy = y + uniformInt(rng, 0, glyph - stroke);
                         fillRect(g, W, H, x, yy, x + w, yy + stroke, ink);
                     }
@@ -793,8 +796,11 @@ Frame makeSeveralFrame(bool photograph, std::mt19937_64& rng) {
         symbols[k].centreY = centres[k].second;
         f.symbolCentres.push_back(centres[k]);
     }
+    // drawn last to first, as the frames were first made
+    const uint32_t noiseSeed = static_cast<uint32_t>(rng());
+    const double noise = uniform(rng, 1, 5);
     const vorlix_test::SymbolSheet sheet = vorlix_test::renderSheet(width, height, symbols, uniform(rng, 0.2, 0.8),
-                                                                    uniform(rng, 1, 5), static_cast<uint32_t>(rng()));
+                                                                    noise, noiseSeed);
     f.width = width;
     f.height = height;
     f.pixels = toFrame(sheet.pixels);

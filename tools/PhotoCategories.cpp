@@ -308,7 +308,8 @@ void drawPage(const ModuleMatrix& m, double bendDeg, std::mt19937_64& rng, Frame
     f.centreX = p.centreX;
     f.centreY = p.centreY;
     f.moduleSize = p.centreModule;
-    finish(f, image, uniform(rng, 1, 4), uniformInt(rng, 60, 92), rng);
+    const int quality = uniformInt(rng, 60, 92);  // before the noise, as the frames were first made
+    finish(f, image, uniform(rng, 1, 4), quality, rng);
 }
 
 // A preview frame of a phone, the symbol small and well off the centre.
@@ -519,7 +520,8 @@ void drawCylinder(const ModuleMatrix& m, std::mt19937_64& rng, Frame& f) {
     f.centreX = p.centreX;
     f.centreY = p.centreY;
     f.moduleSize = p.centreModule;
-    finish(f, image, uniform(rng, 1, 4), uniformInt(rng, 70, 92), rng);
+    const int quality = uniformInt(rng, 70, 92);  // before the noise, as the frames were first made
+    finish(f, image, uniform(rng, 1, 4), quality, rng);
 }
 
 // A 4000 x 3000 photo of a laptop or phone screen taken close: modules of
@@ -553,7 +555,8 @@ void drawScreenPhoto(const ModuleMatrix& m, std::mt19937_64& rng, Frame& f) {
     f.centreX = p.centreX;
     f.centreY = p.centreY;
     f.moduleSize = p.centreModule;
-    finish(f, image, uniform(rng, 2, 5), uniformInt(rng, 75, 92), rng);
+    const int quality = uniformInt(rng, 75, 92);  // before the noise, as the frames were first made
+    finish(f, image, uniform(rng, 2, 5), quality, rng);
 }
 
 }  // namespace

@@ -88,8 +88,9 @@ TEST(LevelImage, RunsAndBitsLandOnTheirPixelsOnly) {
                 image.putRun(y, a, b, LevelImage::codeOf(value));
                 for (int x = a; x < b; ++x) bytes.at(x, y) = value;
             } else {
-                LevelImage::Word bits = (static_cast<LevelImage::Word>(rng()) << 32 | rng()) &
-                                        LevelImage::lowBits(w - a);
+                // one draw a statement: an operand's order is the compiler's
+                const LevelImage::Word high = rng();
+                LevelImage::Word bits = (high << 32 | rng()) & LevelImage::lowBits(w - a);
                 image.putBits(y, a, bits, LevelImage::codeOf(value));
                 for (int i = 0; i < 64; ++i)
                     if (bits >> i & 1) bytes.at(a + i, y) = value;

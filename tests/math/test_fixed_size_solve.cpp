@@ -87,8 +87,11 @@ TEST(FixedSizeSolve, FourPointMappingMatchesRowListSystem) {
     for (int trial = 0; trial < 500; ++trial) {
         PointF s[4], t[4];
         for (int i = 0; i < 4; ++i) {
-            s[i] = PointF(coord(rng), coord(rng));
-            t[i] = PointF(coord(rng), coord(rng));
+            // y drawn before x, one draw a statement: an argument's order is the compiler's
+            s[i].y = coord(rng);
+            s[i].x = coord(rng);
+            t[i].y = coord(rng);
+            t[i].x = coord(rng);
         }
         auto A = std::make_shared<Matrix>(8, 8);
         auto B = std::make_shared<Matrix>(8, 1);

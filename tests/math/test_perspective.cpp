@@ -120,7 +120,11 @@ TEST(Transformation, RandomQuadrilateralsRoundTrip) {
         const double cx = coord(rng), cy = coord(rng), r = 50 + std::fabs(jitter(rng)) * 3;
         PointF s[4] = {{-5, -5}, {5, -5}, {5, 5}, {-5, 5}};
         PointF t[4];
-        for (int i = 0; i < 4; ++i) t[i] = PointF(cx + s[i].x / 5 * r + jitter(rng) / 3, cy + s[i].y / 5 * r + jitter(rng) / 3);
+        for (int i = 0; i < 4; ++i) {
+            // y drawn before x, one draw a statement: an argument's order is the compiler's
+            t[i].y = cy + s[i].y / 5 * r + jitter(rng) / 3;
+            t[i].x = cx + s[i].x / 5 * r + jitter(rng) / 3;
+        }
         Transformation m = LinearAlgebra::calc4PointsTransformation(s[0], s[1], s[2], s[3], t[0], t[1], t[2], t[3]);
         for (int i = 0; i < 4; ++i) {
             PointF out;

@@ -30,7 +30,7 @@
 // frame of seed 1 and on the desk photographs. Lines of the categories
 // added after the first ones, and of read(), come after all the others, so
 // that no earlier line moves. Usage:
-//   vorlix-golden [--threads N] [--every N] [--costly-every N] [--part PART]...
+//   vorlix-golden [--threads N] [--every N [--offset K]] [--costly-every N] [--part PART]...
 //                 [--compare GOLDEN [--known DIFFERENCES]]
 // Writes to standard output in a fixed order whatever the thread count;
 // with --compare, checks the readings against the golden file instead and
@@ -38,7 +38,9 @@
 // every Nth frame of the categories drawn through a camera model or as large
 // photographs, which cost most to make (the test suite's sample; the whole
 // set through scripts/golden). --every N takes every Nth
-// frame only, for builds that cannot afford all of them.
+// frame only, for builds that cannot afford all of them; --offset K starts
+// that at the Kth (0 to N-1), so that N processes with the offsets 0 to N-1
+// read the whole set between them (scripts/golden --shards N).
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
@@ -273,7 +275,8 @@ std::string label(const Job& j) {
 namespace {
 
 const char* const kUsage =
-    "usage: vorlix-golden [--threads N] [--every N] [--costly-every N] [--part eval|rgb|sweep|photo|desk|chain|shared|read|deskread]...\n"
+    "usage: vorlix-golden [--threads N] [--every N [--offset K]] [--costly-every N]\n"
+    "                     [--part eval|rgb|sweep|photo|desk|chain|shared|read|deskread]...\n"
     "                     [--compare GOLDEN [--known DIFFERENCES]]\n";
 
 bool knownPart(const std::string& p) {
@@ -298,13 +301,14 @@ std::vector<std::string> fileLines(const std::string& path, bool& ok) {
 
 int main(int argc, char** argv) {
     int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    size_t every = 1, costlyEvery = 1;
+    size_t every = 1, offset = 0, costlyEvery = 1;
     std::string compareWith, knownDifferences;
     std::vector<std::string> parts;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string a = argv[i], v = argv[i + 1];
         if (a == "--threads") threads = std::max(1, std::atoi(v.c_str()));
         else if (a == "--every") every = static_cast<size_t>(std::max(1, std::atoi(v.c_str())));
+        else if (a == "--offset") offset = static_cast<size_t>(std::max(0, std::atoi(v.c_str())));
         else if (a == "--costly-every") costlyEvery = static_cast<size_t>(std::max(1, std::atoi(v.c_str())));
         else if (a == "--compare") compareWith = v;
         else if (a == "--known") knownDifferences = v;
@@ -314,7 +318,7 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (argc % 2 == 0 || (!knownDifferences.empty() && compareWith.empty())) {
+    if (argc % 2 == 0 || (!knownDifferences.empty() && compareWith.empty()) || offset >= every) {
         std::cerr << kUsage;
         return 2;
     }
@@ -435,7 +439,7 @@ int main(int argc, char** argv) {
     }
     if (every > 1) {
         std::vector<Job> sample;
-        for (size_t i = 0; i < jobs.size(); i += every) sample.push_back(jobs[i]);
+        for (size_t i = offset; i < jobs.size(); i += every) sample.push_back(jobs[i]);
         jobs.swap(sample);
     }
 

@@ -90,7 +90,8 @@ GrayFrame cameraFrame(const vorlix_test::ModuleMatrix& m, std::mt19937_64& rng) 
     const int side = std::max(200, static_cast<int>((m.width + 8) * o.moduleSize * 1.3));
     o.width = side;
     o.height = side;
-    o.angleDeg = 90.0 * pick(rng, 0, 3) + uniform(rng, -20, 20);
+    o.angleDeg = 90.0 * pick(rng, 0, 3);
+    o.angleDeg += uniform(rng, -20, 20);
     o.offsetX = uniform(rng, -o.moduleSize, o.moduleSize);
     o.offsetY = uniform(rng, -o.moduleSize, o.moduleSize);
     o.tiltX = uniform(rng, -12, 12);
@@ -111,8 +112,8 @@ ColourFrame photoFrame(const vorlix_test::ModuleMatrix& m, std::mt19937_64& rng)
     const int patch = static_cast<int>((m.width + 14) * module * 1.42);
     const int w = patch + 200, h = patch + 120;
     const double cx = uniform(rng, patch / 2.0, w - patch / 2.0), cy = uniform(rng, patch / 2.0, h - patch / 2.0);
-    vorlix_test::DeskPhoto p =
-        vorlix_test::makeDeskPhoto(w, h, &m, module, cx, cy, static_cast<uint32_t>(rng()), uniform(rng, -30, 30));
+    const double angle = uniform(rng, -30, 30);  // before the seed, as the frames were first made
+    vorlix_test::DeskPhoto p = vorlix_test::makeDeskPhoto(w, h, &m, module, cx, cy, static_cast<uint32_t>(rng()), angle);
     ColourFrame f;
     f.width = p.width;
     f.height = p.height;
