@@ -41,8 +41,12 @@ constexpr long long kFailedDecodeBudget = 8ll * 1656 * 1656;
 constexpr long long kWholeFrameSearchPixels = 1920ll * 1088;
 
 // A symbol of small modules anywhere in the photograph, data within the
-// verification margin as the camera passes beyond the first read it.
-std::unique_ptr<std::vector<unsigned char>> readSmallAnywhere(const Image::GrayBuf& gray, FailedDataReads* failed) {
+// verification margin as the camera passes beyond the first read it. Not
+// under the strict policy: its rule is sized to the photograph path's own
+// reads, and this search makes others.
+std::unique_ptr<std::vector<unsigned char>> readSmallAnywhere(const Image::GrayBuf& gray, FailedDataReads* failed,
+                                                              VerificationPolicy policy) {
+    if (policy != VerificationPolicy::Standard) return nullptr;
     if (static_cast<long long>(gray.getWidth()) * gray.getHeight() > kWholeFrameSearchPixels) return nullptr;
     DecodeBudget budget(failed);
     BarCode symbol;
@@ -90,7 +94,7 @@ int ImageProcessor::readAztecPhoto(Image::RGBBuf* image, std::string& status) {
     std::unique_ptr<std::vector<Math::PointI>> positions(finder->find(workGray.get()));
     if (positions->empty()) {
         FailedDataReads failed;
-        if (auto bytes = readSmallAnywhere(*workGray, &failed)) {
+        if (auto bytes = readSmallAnywhere(*workGray, &failed, verification)) {
             message = *bytes;
             status = "Read Aztec code. - whole frame";
             return 2;
@@ -139,7 +143,7 @@ int ImageProcessor::readAztecPhoto(Image::RGBBuf* image, std::string& status) {
     }
 
     if (readCount == 0) {
-        if (auto bytes = readSmallAnywhere(*workGray, &failedReads)) {
+        if (auto bytes = readSmallAnywhere(*workGray, &failedReads, verification)) {
             message = *bytes;
             note = " - whole frame";
             ++readCount;

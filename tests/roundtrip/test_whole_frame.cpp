@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: Apache-2.0
 // Round trips of symbols of small modules (1.5-2.4 px) well away from the
 // frame centre, as a phone's preview frame holds them: read back through
-// read() (the camera path) and readPhoto() with the bytes encoded, the
-// corners read() reports around the symbol where it was drawn.
+// read() (the camera path) and readPhoto() (standard verification) with
+// the bytes encoded, the corners read() reports around the symbol where it
+// was drawn.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -78,7 +79,10 @@ TEST(WholeFrame, SmallModulesFarFromTheCentreReadBack) {
             EXPECT_NEAR(std::hypot(corner.x - cx, corner.y - cy), halfDiagonal, 0.1 * halfDiagonal + 2 * c.moduleSize);
         }
         EXPECT_LT(std::hypot(mx - cx, my - cy), 2 * c.moduleSize);
-        EXPECT_EQ(reader->readPhoto(view).bytes, expected);
+        // the photograph path searches the whole frame under the standard policy alone
+        ZELBarcodeReader::ReadOptions standard;
+        standard.verification = ZELBarcodeReader::Verification::Standard;
+        EXPECT_EQ(reader->readPhoto(view, standard).bytes, expected);
     }
 }
 
