@@ -14,6 +14,7 @@
 #include "core/decoder/ModuleDecoding.h"
 #include "core/passes/small_modules/SmallLightOnDark.h"
 #include "core/passes/small_modules/SmallModulePass.h"
+#include "core/passes/whole_frame/WholeFramePass.h"
 #include "core/decoder/VerificationMargin.h"
 #include "core/locate/VerifiedRead.h"
 
@@ -272,6 +273,14 @@ std::optional<Reading> readSmallLightOnDark(FrameState& f) {
     return readingOf(std::move(bytes), small, true);
 }
 
+// Small modules anywhere in the frame, on enlarged windows.
+std::optional<Reading> readWholeFrame(FrameState& f) {
+    if (!f.engine.frame()) return std::nullopt;
+    BarCode small;
+    Bytes bytes = readSmallSymbolAnywhere(*f.engine.frame(), small, f.budget());
+    return readingOf(std::move(bytes), small);
+}
+
 bool always(const PassSwitches&) { return true; }
 bool later(const PassSwitches& s) { return s.secondPass; }
 bool light(const PassSwitches& s) { return s.secondPass && s.lightPasses; }
@@ -293,6 +302,7 @@ const CameraPass table[] = {
     {"thermal-late", dotted, PassBudget::DataReads, readThermalLate},
     {"small-modules", small, PassBudget::DataReads, readSmallModules},
     {"small-light-on-dark", smallLight, PassBudget::DataReads, readSmallLightOnDark},
+    {"whole-frame", small, PassBudget::DataReads, readWholeFrame},
 };
 
 }  // namespace

@@ -13,6 +13,8 @@
 #include "core/pipeline/ImageProcessor.h"
 #include "core/image/RGBBuf.h"
 #include "core/math/Basic.h"
+#include "core/passes/whole_frame/WholeFramePass.h"
+#include "core/record/DecodeBudget.h"
 
 namespace AztecCore {
 namespace Barcode {
@@ -32,6 +34,24 @@ constexpr long long kEnlargedPixelBudget = 24ll << 20;
 // scale; on the photographs seen, a crop that read at some scale had read at
 // the first scale whose mode message read.
 constexpr long long kFailedDecodeBudget = 8ll * 1656 * 1656;
+
+// Photographs up to this size are searched for small modules anywhere
+// (preview-frame sizes); in larger ones a symbol has larger modules, and the
+// search over every row would cost more than the candidates' crops.
+constexpr long long kWholeFrameSearchPixels = 1920ll * 1088;
+
+// A symbol of small modules anywhere in the photograph, data within the
+// verification margin as the camera passes beyond the first read it. Not
+// under the strict policy: its rule is sized to the photograph path's own
+// reads, and this search makes others.
+std::unique_ptr<std::vector<unsigned char>> readSmallAnywhere(const Image::GrayBuf& gray, FailedDataReads* failed,
+                                                              VerificationPolicy policy) {
+    if (policy != VerificationPolicy::Standard) return nullptr;
+    if (static_cast<long long>(gray.getWidth()) * gray.getHeight() > kWholeFrameSearchPixels) return nullptr;
+    DecodeBudget budget(failed);
+    BarCode symbol;
+    return readSmallSymbolAnywhere(gray, symbol, &budget);
+}
 
 long long decodeCost(const BarCode& record) {
     const long long k = record.K() > 0 ? record.K() : 0;
@@ -73,6 +93,12 @@ int ImageProcessor::readAztecPhoto(Image::RGBBuf* image, std::string& status) {
     workGray->fromBuf(image);
     std::unique_ptr<std::vector<Math::PointI>> positions(finder->find(workGray.get()));
     if (positions->empty()) {
+        FailedDataReads failed;
+        if (auto bytes = readSmallAnywhere(*workGray, &failed, verification)) {
+            message = *bytes;
+            status = "Read Aztec code. - whole frame";
+            return 2;
+        }
         status = "Not detected barcode area";
         return 0;
     }
@@ -116,6 +142,13 @@ int ImageProcessor::readAztecPhoto(Image::RGBBuf* image, std::string& status) {
         if (sawBullseye) ++bullseyeCount;
     }
 
+    if (readCount == 0) {
+        if (auto bytes = readSmallAnywhere(*workGray, &failedReads, verification)) {
+            message = *bytes;
+            note = " - whole frame";
+            ++readCount;
+        }
+    }
     if (readCount > 0) {
         status = "Read Aztec code." + note;
         return 2;

@@ -23,6 +23,14 @@ constexpr int maxRowHits = 2000;
 constexpr int maxColumnChecks = 200;
 // candidates whose centre is refined and ranked by their symmetry
 constexpr int maxRefined = 12;
+// The whole frame is searched a band of rows at a time, each band with the
+// hits and checks of a window of the centre search's area at 640 px wide.
+constexpr int bandRows = 32;
+constexpr int maxBandRowHits = 600;
+constexpr int maxBandColumnChecks = 60;
+
+// The seven runs and the mean's window beyond a centre.
+int rowPad() { return static_cast<int>(std::ceil(4.5 * maxRing)) + meanRadius; }
 
 struct Run {
     int start, length;
@@ -31,26 +39,49 @@ struct Run {
 };
 
 // Runs of `v[0 .. n)`, each value classed against the mean of the window
-// around it (clipped at the ends).
-void runsOf(const std::vector<int>& v, std::vector<Run>& runs) {
+// around it (clipped at the ends), the window's sum kept as it slides.
+template <class Value>
+void runsOf(const Value* v, int n, std::vector<Run>& runs) {
     runs.clear();
-    const int n = static_cast<int>(v.size());
-    if (n == 0) return;
-    std::vector<int> prefix(static_cast<size_t>(n) + 1, 0);
-    for (int i = 0; i < n; ++i) prefix[static_cast<size_t>(i) + 1] = prefix[static_cast<size_t>(i)] + v[static_cast<size_t>(i)];
+    if (n <= 0) return;
+    int a = 0, b = 0, sum = 0;
     bool dark = false;
-    for (int i = 0; i < n; ++i) {
-        const int a = std::max(0, i - meanRadius), b = std::min(n, i + meanRadius + 1), count = b - a;
-        const int sum = prefix[static_cast<size_t>(b)] - prefix[static_cast<size_t>(a)];
-        const int value = v[static_cast<size_t>(i)] * count;
-        if (i == 0) dark = value < sum;
-        else if (value < sum - hysteresis * count) dark = true;
-        else if (value > sum + hysteresis * count) dark = false;
-        if (runs.empty() || runs.back().dark != dark) runs.push_back({i, 0, dark, 0});
-        ++runs.back().length;
-        runs.back().sum += v[static_cast<size_t>(i)];
+    Run run{0, 0, false, 0};
+    const auto classify = [&](int i, int count) {
+        const int value = static_cast<int>(v[i]) * count;
+        // without branches: textured rows change class at random
+        const bool below = value < sum - hysteresis * count, above = value > sum + hysteresis * count;
+        dark = below || (dark && !above);
+        if (dark != run.dark) {
+            runs.push_back(run);
+            run = {i, 0, dark, 0};
+        }
+        ++run.length;
+        run.sum += static_cast<int>(v[i]);
+    };
+    const auto clipped = [&](int i) {
+        for (const int end = std::min(n, i + meanRadius + 1); b < end; ++b) sum += v[b];
+        for (; a < i - meanRadius; ++a) sum -= v[a];
+        if (i == 0) dark = run.dark = static_cast<int>(v[0]) * (b - a) < sum;
+        classify(i, b - a);
+    };
+    // between the ends the window is whole and slides by one
+    const int slideFrom = meanRadius + 1, slideTo = n - meanRadius - 1;
+    int i = 0;
+    for (; i < n && i < slideFrom; ++i) clipped(i);
+    if (slideFrom <= slideTo) {
+        for (; i <= slideTo; ++i) {
+            sum += static_cast<int>(v[i + meanRadius]) - static_cast<int>(v[i - meanRadius - 1]);
+            classify(i, 2 * meanRadius + 1);
+        }
+        a = i - 1 - meanRadius;
+        b = i + meanRadius;
     }
+    for (; i < n; ++i) clipped(i);
+    runs.push_back(run);
 }
+
+void runsOf(const std::vector<int>& v, std::vector<Run>& runs) { runsOf(v.data(), static_cast<int>(v.size()), runs); }
 
 // Whether runs[i - 3 .. i + 3] around the dark runs[i] look like the inner
 // rings of a bullseye (the rings at four modules may merge with dark data
@@ -143,34 +174,44 @@ struct Found {
     int hits = 0;
 };
 
-}  // namespace
+// A quick look before the column is read: one ring above and below (x, y)
+// lighter than the centre and than two rings away, on the column through x
+// (rows interpolated): most row hits of texture and of a symbol's data stop
+// here.
+bool alternatesAcross(const Image::Channel32& plane, int H, int x, int y, double width) {
+    const auto at = [&](double yy) {
+        const double p = std::clamp(yy, 0.0, H - 1.0);
+        const int a = static_cast<int>(p), b = std::min(a + 1, H - 1);
+        return plane.get(x, a) + (p - a) * (static_cast<double>(plane.get(x, b)) - plane.get(x, a));
+    };
+    const double light = std::min(at(y - width), at(y + width));
+    const double dark = std::max({at(y), at(y - 2 * width), at(y + 2 * width)});
+    return light > dark;
+}
 
-std::vector<SmallBullseyeCandidate> findSmallBullseyes(const Image::GrayBuf& gray, Math::PointI around, int reach,
-                                                       int limit) {
-    std::vector<SmallBullseyeCandidate> out;
-    if (!gray.isValid() || limit <= 0 || reach < 0) return out;
-    const int W = gray.getWidth(), H = gray.getHeight();
+// Every row of [x0, x1] x [y0, y1] whose runs show the rings and whose
+// column through their middle shows them too, merged into `found`; only
+// centres within `reach` px of `around` in x count. At most `maxHits` row
+// hits and `maxChecks` column checks; with `quickLook`, only row hits that
+// pass alternatesAcross are checked.
+void scanRows(const Image::GrayBuf& gray, int x0, int x1, int y0, int y1, Math::PointI around, int reach,
+              int maxHits, int maxChecks, std::vector<Found>& found, bool quickLook = false) {
+    const int H = gray.getHeight();
     const Image::Channel32& plane = *gray.channel;
-    // the seven runs and the mean's window beyond the centre's reach
-    const int pad = static_cast<int>(std::ceil(4.5 * maxRing)) + meanRadius;
-    const int x0 = std::max(0, around.x - reach - pad), x1 = std::min(W - 1, around.x + reach + pad);
-    const int y0 = std::max(0, around.y - reach), y1 = std::min(H - 1, around.y + reach);
-    if (x0 > x1 || y0 > y1) return out;
+    const int pad = rowPad();
     std::vector<int> line;
     std::vector<Run> runs, column;
-    std::vector<Found> found;
     int rowHits = 0, columnChecks = 0;
-    for (int y = y0; y <= y1 && rowHits <= maxRowHits && columnChecks <= maxColumnChecks; ++y) {
-        line.clear();
-        for (int x = x0; x <= x1; ++x) line.push_back(static_cast<int>(plane.get(x, y)));
-        runsOf(line, runs);
+    for (int y = y0; y <= y1 && rowHits <= maxHits && columnChecks <= maxChecks; ++y) {
+        runsOf(plane.runPointer(static_cast<long long>(y) * plane.getStride() + x0, x1 - x0 + 1), x1 - x0 + 1, runs);
         for (size_t i = 4; i + 4 < runs.size(); ++i) {
             double width = 0, middle = 0;
             if (!ringsAround(runs, i, width, middle)) continue;
-            if (++rowHits > maxRowHits) break;
+            if (++rowHits > maxHits) break;
             const double cx = x0 + middle;
             if (std::abs(cx - around.x) > reach) continue;
-            if (++columnChecks > maxColumnChecks) break;
+            if (quickLook && !alternatesAcross(plane, H, static_cast<int>(cx), y, width)) continue;
+            if (++columnChecks > maxChecks) break;
             // the column through the middle must show the same rings around this row
             const int x = static_cast<int>(cx);
             const int c0 = std::max(0, y - pad), c1 = std::min(H - 1, y + pad);
@@ -195,6 +236,12 @@ std::vector<SmallBullseyeCandidate> findSmallBullseyes(const Image::GrayBuf& gra
             if (!merged) found.push_back({cx, cy, ring, 1});
         }
     }
+}
+
+// The `limit` likeliest of `found`: the most hits refined, the most symmetric first.
+std::vector<SmallBullseyeCandidate> refined(const Image::GrayBuf& gray, std::vector<Found>& found, int limit,
+                                            int maxRefined) {
+    std::vector<SmallBullseyeCandidate> out;
     std::stable_sort(found.begin(), found.end(), [](const Found& a, const Found& b) { return a.hits > b.hits; });
     for (const Found& f : found) {
         if (static_cast<int>(out.size()) >= maxRefined) break;
@@ -209,6 +256,34 @@ std::vector<SmallBullseyeCandidate> findSmallBullseyes(const Image::GrayBuf& gra
     });
     if (static_cast<int>(out.size()) > limit) out.resize(static_cast<size_t>(limit));
     return out;
+}
+
+}  // namespace
+
+std::vector<SmallBullseyeCandidate> findSmallBullseyes(const Image::GrayBuf& gray, Math::PointI around, int reach,
+                                                       int limit) {
+    if (!gray.isValid() || limit <= 0 || reach < 0) return {};
+    const int W = gray.getWidth(), H = gray.getHeight();
+    // the seven runs and the mean's window beyond the centre's reach
+    const int pad = rowPad();
+    const int x0 = std::max(0, around.x - reach - pad), x1 = std::min(W - 1, around.x + reach + pad);
+    const int y0 = std::max(0, around.y - reach), y1 = std::min(H - 1, around.y + reach);
+    if (x0 > x1 || y0 > y1) return {};
+    std::vector<Found> found;
+    scanRows(gray, x0, x1, y0, y1, around, reach, maxRowHits, maxColumnChecks, found);
+    return refined(gray, found, limit, maxRefined);
+}
+
+std::vector<SmallBullseyeCandidate> findSmallBullseyesInFrame(const Image::GrayBuf& gray, int limit, int refine) {
+    if (!gray.isValid() || limit <= 0 || refine <= 0) return {};
+    const int W = gray.getWidth(), H = gray.getHeight();
+    std::vector<Found> found;
+    // each band of rows its own hits and checks, so that texture in one part
+    // of the frame leaves the rest searched
+    for (int y0 = 0; y0 < H; y0 += bandRows)
+        scanRows(gray, 0, W - 1, y0, std::min(H - 1, y0 + bandRows - 1), Math::PointI(W / 2, 0), W, maxBandRowHits,
+                 maxBandColumnChecks, found, true);
+    return refined(gray, found, limit, refine);
 }
 
 }  // namespace Barcode

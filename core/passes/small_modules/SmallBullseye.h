@@ -30,5 +30,11 @@ struct SmallBullseyeCandidate {
 std::vector<SmallBullseyeCandidate> findSmallBullseyes(const Image::GrayBuf& gray, Math::PointI around, int reach,
                                                        int limit);
 
+// The same anywhere in the frame: the `refine` candidates of most hits
+// refined, the `limit` most symmetric of them returned. Rows are searched a
+// band at a time, each band within its own bounds of hits and checks, so a
+// frame costs at most a fixed amount per row.
+std::vector<SmallBullseyeCandidate> findSmallBullseyesInFrame(const Image::GrayBuf& gray, int limit, int refine);
+
 }  // namespace Barcode
 }  // namespace AztecCore
