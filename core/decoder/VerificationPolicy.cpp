@@ -30,6 +30,14 @@ int strictCorrectionLimit(int totalCodewords, int checkCodewords, int codewordBi
     return c;
 }
 
+long long photoWordAttempts(int word) {
+    if (word <= 1) return 1;
+    const long long j = word;
+    return j * (j - 1);
+}
+
+long long PhotoDataReads::nextAttempts() const { return photoWordAttempts(words + 1); }
+
 int strictCorrectionLimit(const BarCode& record, long long attempts) {
     return strictCorrectionLimit(record.C_w(), record.K(), record.B(), attempts);
 }

@@ -218,14 +218,17 @@ TEST(StrictVerification, CleanSymbolsReadWhereTheirCheckBitsSuffice) {
     struct Case {
         const char* name;
         int option, checks;
-        bool camera, photo;  // strict reads it
+        // strict reads it on the camera, and in a photograph, whose first
+        // new word it judges as the camera's first pass
+        bool reads;
     };
     const Case cases[] = {
-        {"compact 2 layers, 3 x 6 check bits", 2, 3, false, false},
-        {"compact 2 layers, 4 x 6 check bits", 2, 4, true, false},
-        {"compact 3 layers, 3 x 8 check bits", 3, 3, true, false},
-        {"full-range 6 layers, 4 x 8 check bits", 10, 4, true, true},
-        {"full-range 5 layers, 3 x 8 check bits", 9, 3, true, false},
+        {"compact 2 layers, 3 x 6 check bits", 2, 3, false},
+        {"compact 2 layers, 4 x 6 check bits", 2, 4, true},
+        {"compact 3 layers, 3 x 8 check bits", 3, 3, true},
+        {"full-range 6 layers, 4 x 8 check bits", 10, 4, true},
+        {"full-range 5 layers, 3 x 8 check bits", 9, 3, true},
+        {"full-range 1 layer, 3 x 6 check bits", 5, 3, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -237,7 +240,7 @@ TEST(StrictVerification, CleanSymbolsReadWhereTheirCheckBitsSuffice) {
         ASSERT_EQ(asText(standard.bytes), payload);
         const ReadResult strict = readFrame(frame, Verification::Strict);
         EXPECT_EQ(strict.checkCodewords, c.checks);
-        if (c.camera) {
+        if (c.reads) {
             EXPECT_EQ(strict.status, ReadStatus::Read);
             EXPECT_EQ(asText(strict.bytes), payload);
             EXPECT_EQ(strict.correctedCodewords, 0);
@@ -245,7 +248,7 @@ TEST(StrictVerification, CleanSymbolsReadWhereTheirCheckBitsSuffice) {
             EXPECT_EQ(strict.status, ReadStatus::NotReadable);
         }
         ASSERT_EQ(readPhoto(m, VerificationPolicy::Standard), payload);
-        EXPECT_EQ(readPhoto(m, VerificationPolicy::Strict), c.photo ? payload : std::string());
+        EXPECT_EQ(readPhoto(m, VerificationPolicy::Strict), c.reads ? payload : std::string());
     }
 }
 

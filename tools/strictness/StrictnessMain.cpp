@@ -37,7 +37,10 @@ const char* const kUsage =
     "  --cases FILE every wrong read, with its symbol and damage\n";
 
 constexpr int kLevels = 8;  // 2 .. 8 check codewords, then the default level
-const char* const kLevelNames[kLevels] = {"C=2", "C=3", "C=4", "C=5", "C=6", "C=7", "C=8", "default"};
+// the rows: the default level split where the strict rule may not give up a read
+constexpr int kRows = kLevels + 1;
+const char* const kRowNames[kRows] = {"C=2", "C=3", "C=4", "C=5", "C=6", "C=7", "C=8", "def,C<9", "def,C>=9"};
+int rowOf(int level, int checkCodewords) { return level < kLevels - 1 || checkCodewords < 9 ? level : kLevels; }
 const vorlix_margin::Family kFamilies[] = {vorlix_margin::Family::RandomText, vorlix_margin::Family::PeriodicText,
                                            vorlix_margin::Family::PeriodicDigits,
                                            vorlix_margin::Family::PeriodicBytes};
@@ -186,11 +189,11 @@ int main(int argc, char** argv) {
     }
 
     std::mutex lock;
-    Tally tallies[kPaths][kLevels];
+    Tally tallies[kPaths][kRows];
     std::atomic<long long> frameIndex{0};
     const long long total = cameraFrames + photoFrames;
     auto work = [&] {
-        Tally local[kPaths][kLevels];
+        Tally local[kPaths][kRows];
         for (long long f = frameIndex++; f < total; f = frameIndex++) {
             const Path path = f < cameraFrames ? Camera : Photo;
             const long long n = path == Camera ? f : f - cameraFrames;
@@ -218,7 +221,7 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "frame %lld: %s\n", f, e.what());
                 continue;
             }
-            Tally& t = local[path][items[item].level];
+            Tally& t = local[path][rowOf(items[item].level, s.record.K())];
             ++t.frames;
             t.standardRight += standard == Read::Right;
             t.standardWrong += standard == Read::Wrong;
@@ -236,11 +239,12 @@ int main(int argc, char** argv) {
                              strict == Read::Wrong ? "strict-wrong" : lostHigh ? "lost" : "standard-wrong",
                              items[item].compact ? "compact" : "full-range", items[item].layers, s.record.K(),
                              corrected, s.family.c_str(), s.payload.c_str(), damage.describe().c_str());
+                std::fflush(cases);
             }
         }
         std::lock_guard<std::mutex> g(lock);
         for (int p = 0; p < kPaths; ++p)
-            for (int l = 0; l < kLevels; ++l) tallies[p][l].add(local[p][l]);
+            for (int l = 0; l < kRows; ++l) tallies[p][l].add(local[p][l]);
     };
     runThreads(static_cast<int>(threads), work);
     if (cases) std::fclose(cases);
@@ -251,8 +255,8 @@ int main(int argc, char** argv) {
     long long lostHighC = 0;
     for (int p = 0; p < kPaths; ++p) {
         Tally sum;
-        for (int l = 0; l < kLevels; ++l) {
-            printRow(kPathNames[p], kLevelNames[l], tallies[p][l]);
+        for (int l = 0; l < kRows; ++l) {
+            printRow(kPathNames[p], kRowNames[l], tallies[p][l]);
             sum.add(tallies[p][l]);
         }
         printRow(kPathNames[p], "all", sum);
