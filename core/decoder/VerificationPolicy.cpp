@@ -32,6 +32,9 @@ int strictCorrectionLimit(int totalCodewords, int checkCodewords, int codewordBi
 
 long long photoWordAttempts(int word) {
     if (word <= 1) return 1;
+    if (word == 2) return 4;
+    if (word == 3) return 13;
+    if (word <= kPhotoDataReads) return 454;
     const long long j = word;
     return j * (j - 1);
 }

@@ -34,7 +34,10 @@ const char* const kUsage =
     "  --photo N    desk photographs in all (default 20000)\n"
     "  --threads N  threads (default 6)\n"
     "  --seed N     seed of payloads, damage and rendering (default 1)\n"
-    "  --cases FILE every wrong read, with its symbol and damage\n";
+    "  --cases FILE every wrong read, with its symbol and damage\n"
+    "  --first N    start at frame N (camera frames first, then photographs):\n"
+    "               the photographs of a run alone, or one frame of its cases\n"
+    "  --last N     stop before frame N\n";
 
 constexpr int kLevels = 8;  // 2 .. 8 check codewords, then the default level
 // the rows: the default level split where the strict rule may not give up a read
@@ -127,7 +130,7 @@ void printRow(const char* path, const char* level, const Tally& t) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    long long cameraFrames = 80000, photoFrames = 20000, threads = 6, seed = 1;
+    long long cameraFrames = 80000, photoFrames = 20000, threads = 6, seed = 1, first = 0, last = -1;
     std::string casesFile;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -139,6 +142,8 @@ int main(int argc, char** argv) {
                             : a == "--photo" ? &photoFrames
                             : a == "--threads" ? &threads
                             : a == "--seed"    ? &seed
+                            : a == "--first"   ? &first
+                            : a == "--last"    ? &last
                                                : nullptr;
         const long long least = target == &threads ? 1 : 0;
         const long long most = target == &threads ? 64 : 100000000LL;
@@ -190,8 +195,8 @@ int main(int argc, char** argv) {
 
     std::mutex lock;
     Tally tallies[kPaths][kRows];
-    std::atomic<long long> frameIndex{0};
-    const long long total = cameraFrames + photoFrames;
+    std::atomic<long long> frameIndex{first};
+    const long long total = last >= 0 ? std::min(last, cameraFrames + photoFrames) : cameraFrames + photoFrames;
     auto work = [&] {
         Tally local[kPaths][kRows];
         for (long long f = frameIndex++; f < total; f = frameIndex++) {
