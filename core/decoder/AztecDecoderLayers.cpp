@@ -127,6 +127,7 @@ std::vector<unsigned char>* AztecDecoder::readModules(BarCode* record, std::vect
     }
     std::unique_ptr<std::vector<unsigned char>> bytes;
     bool wellFormed = false;
+    report.correctionRan = true;
     try {
         int lastCodewordBits = 0;
         std::unique_ptr<Common::BitCyclicArray> data(

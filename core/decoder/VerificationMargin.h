@@ -38,6 +38,10 @@ struct DataReadReport {
     int totalCodewords = 0;      // n
     int codewordBits = 0;        // B
     bool wellFormed = false;     // see the rule above
+    // Whether Reed-Solomon ran on the codewords: false where nothing was
+    // sampled, or the same sequence had failed before with as many
+    // corrections allowed (then it fails again, and no new word was tried).
+    bool correctionRan = false;
 };
 
 // True when `correctedCodewords` leaves at least two of `checkCodewords`

@@ -30,6 +30,17 @@ int strictCorrectionLimit(int totalCodewords, int checkCodewords, int codewordBi
     return c;
 }
 
+long long photoWordAttempts(int word) {
+    if (word <= 1) return 1;
+    if (word == 2) return 4;
+    if (word == 3) return 13;
+    if (word <= kPhotoDataReads) return 454;
+    const long long j = word;
+    return j * (j - 1);
+}
+
+long long PhotoDataReads::nextAttempts() const { return photoWordAttempts(words + 1); }
+
 int strictCorrectionLimit(const BarCode& record, long long attempts) {
     return strictCorrectionLimit(record.C_w(), record.K(), record.B(), attempts);
 }

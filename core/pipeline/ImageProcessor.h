@@ -53,7 +53,7 @@ public:
     // bullseye was seen. The image is borrowed; so is `failed` (may be null),
     // the corrections that failed before on the same photograph. `symbol`,
     // when given, receives the record of the symbol found. A strict read here
-    // is judged as one of the photograph path's.
+    // is judged as a photograph's first new word.
     std::vector<unsigned char>* readAztecSymbol(Image::GrayBuf* image, bool& found,
                                                 FailedDataReads* failed = nullptr, BarCode* symbol = nullptr);
 
@@ -105,7 +105,10 @@ private:
     std::string _rot2string(const Rotation& r);
     std::string _mirror2string(bool mirrored);
     void _scaleSearch(std::unique_ptr<Image::GrayBuf> crop, std::string& note, int& readCount, bool& sawBullseye,
-                      long long& pixelBudget, FailedDataReads* failed);
+                      long long& pixelBudget, FailedDataReads* failed, PhotoDataReads& words);
+    // readAztecSymbol within a photograph whose strict reads `words` counts.
+    std::vector<unsigned char>* _readSymbol(Image::GrayBuf* image, bool& found, FailedDataReads* failed,
+                                            BarCode* symbol, PhotoDataReads& words);
 
     int maxSide = 4000;
     std::unique_ptr<BarCodeFinder> finder;

@@ -59,16 +59,18 @@ long long decodeCost(const BarCode& record) {
 }
 
 // The data of `record` as the photograph path's policy accepts it (new bytes,
-// caller deletes, or nullptr): strict sizes its rule to every read a
-// photograph may make, each another draw for a wrong grid. `failed` (may be
-// null) holds the photograph's failed corrections.
+// caller deletes, or nullptr): strict judges each new word by how many the
+// photograph has tried before it (PhotoDataReads). `failed` (may be null)
+// holds the photograph's failed corrections.
 std::vector<unsigned char>* readPhotoData(BarCodeReader& engine, BarCode* record, FailedDataReads* failed,
-                                          VerificationPolicy policy) {
+                                          VerificationPolicy policy, PhotoDataReads& words) {
     if (policy == VerificationPolicy::Standard) return engine.readModules(record, failed);
+    const long long attempts = words.nextAttempts();
+    const int limit = strictCorrectionLimit(*record, attempts);
     DataReadReport report;
-    std::unique_ptr<std::vector<unsigned char>> bytes(
-        engine.readModules(record, report, failed, std::max(0, strictCorrectionLimit(*record, kPhotoAttempts))));
-    if (bytes && !passesStrictRule(report, kPhotoAttempts)) {
+    std::unique_ptr<std::vector<unsigned char>> bytes(engine.readModules(record, report, failed, std::max(0, limit)));
+    if (report.correctionRan && limit >= 0) words.counted();
+    if (bytes && !passesStrictRule(report, attempts)) {
         record->clearRead();
         bytes.reset();
     }
@@ -111,6 +113,7 @@ int ImageProcessor::readAztecPhoto(Image::RGBBuf* image, std::string& status) {
     // correction fails fails again at many scales, and the photograph's
     // failed corrections and their syndromes make each repeat cheaper.
     FailedDataReads failedReads;
+    PhotoDataReads words;
     for (const Math::PointI& p : *positions) {
         bool found = false;
         std::unique_ptr<Image::GrayBuf> crop;
@@ -126,7 +129,7 @@ int ImageProcessor::readAztecPhoto(Image::RGBBuf* image, std::string& status) {
             std::unique_ptr<std::vector<unsigned char>> bytes;
             if (found) {
                 ++bullseyeCount;
-                bytes.reset(readPhotoData(positionEngine, record, &failedReads, verification));
+                bytes.reset(readPhotoData(positionEngine, record, &failedReads, verification, words));
             }
             if (bytes) {
                 message = *bytes;
@@ -137,7 +140,7 @@ int ImageProcessor::readAztecPhoto(Image::RGBBuf* image, std::string& status) {
             }
         }
         bool sawBullseye = false;
-        if (crop && crop->isValid()) _scaleSearch(std::move(crop), note, readCount, sawBullseye, pixelBudget, &failedReads);
+        if (crop && crop->isValid()) _scaleSearch(std::move(crop), note, readCount, sawBullseye, pixelBudget, &failedReads, words);
         if (found) break;
         if (sawBullseye) ++bullseyeCount;
     }
@@ -171,7 +174,8 @@ int ImageProcessor::readAztecPhoto(Image::RGBBuf* image, std::string& status) {
 // the smallest up. Every enlargement counts against the call's pixel budget,
 // and every failed data read against the crop's decode budget.
 void ImageProcessor::_scaleSearch(std::unique_ptr<Image::GrayBuf> crop, std::string& note, int& readCount,
-                                  bool& sawBullseye, long long& pixelBudget, FailedDataReads* failed) {
+                                  bool& sawBullseye, long long& pixelBudget, FailedDataReads* failed,
+                                  PhotoDataReads& words) {
     const int cropWidth = crop->getWidth(), cropHeight = crop->getHeight();
     const double module = cropWidth / 100.0;
     std::vector<float> inBand, beyond;
@@ -214,7 +218,7 @@ void ImageProcessor::_scaleSearch(std::unique_ptr<Image::GrayBuf> crop, std::str
             bool found = false;
             BarCode symbol;
             std::unique_ptr<std::vector<unsigned char>> bytes(
-                readAztecSymbol(enlargement.get(), found, failed, &symbol));
+                _readSymbol(enlargement.get(), found, failed, &symbol, words));
             if (bytes) {
                 std::vector<unsigned char> read(*bytes);
                 std::string text = " - indirectly " + std::to_string(scale);
@@ -241,6 +245,12 @@ void ImageProcessor::_scaleSearch(std::unique_ptr<Image::GrayBuf> crop, std::str
 
 std::vector<unsigned char>* ImageProcessor::readAztecSymbol(Image::GrayBuf* image, bool& found,
                                                             FailedDataReads* failed, BarCode* symbol) {
+    PhotoDataReads words;
+    return _readSymbol(image, found, failed, symbol, words);
+}
+
+std::vector<unsigned char>* ImageProcessor::_readSymbol(Image::GrayBuf* image, bool& found, FailedDataReads* failed,
+                                                        BarCode* symbol, PhotoDataReads& words) {
     found = false;
     if (image == nullptr || !image->isValid()) return nullptr;
     // the image is read in place: the engine lives only in this call
@@ -251,7 +261,7 @@ std::vector<unsigned char>* ImageProcessor::readAztecSymbol(Image::GrayBuf* imag
     found = symbolEngine.readBullsEye(
         record, Math::PointI(image->getWidth() / 2, image->getHeight() / 2));
     if (!found) return nullptr;
-    std::vector<unsigned char>* bytes = readPhotoData(symbolEngine, record, failed, verification);
+    std::vector<unsigned char>* bytes = readPhotoData(symbolEngine, record, failed, verification, words);
     if (symbol) *symbol = *record;
     return bytes;
 }

@@ -211,14 +211,18 @@ TEST(DecoderLayers, FailedReadsSkipOnlyTheBitsThatFailed) {
         clean.record, *AztecCore::Barcode::AztecDecoder::codewordSequence(clean.record, g->pointers))));
 
     // A read refused for its limit on the corrections fails again under that
-    // limit or a lower one, and still reads where more are allowed.
+    // limit or a lower one, without running the correction (the report says
+    // so: the photograph's strict rule counts the words it ran on), and
+    // still reads where more are allowed.
     AztecCore::Barcode::FailedDataReads limited;
+    bool ran = false;
     const auto readWithin = [&](const ModuleMatrix& s, int maxCorrections) {
         AztecCore::Barcode::BarCode record = clean.record;
         auto grid = gridOf(s);
         AztecCore::Barcode::DataReadReport report;
         std::unique_ptr<std::vector<unsigned char>> bytes(AztecCore::Barcode::AztecDecoder::readModules(
             &record, &grid->pointers, report, &limited, maxCorrections));
+        ran = report.correctionRan;
         return bytes ? std::string(bytes->begin(), bytes->end()) : std::string("<none>");
     };
     const struct {
@@ -226,14 +230,20 @@ TEST(DecoderLayers, FailedReadsSkipOnlyTheBitsThatFailed) {
         const ModuleMatrix* symbol;
         int maxCorrections;
         std::string expected;
+        bool correctionRan;
     } limits[] = {
-        {"clean within no corrections", &m, 0, payload},
-        {"one correction refused", &scratched, 0, "<none>"},
-        {"refused again", &scratched, 0, "<none>"},
-        {"one correction allowed", &scratched, 1, payload},
-        {"any number allowed", &scratched, AztecCore::Barcode::AztecDecoder::anyCorrections, payload},
+        {"clean within no corrections", &m, 0, payload, true},
+        {"one correction refused", &scratched, 0, "<none>", true},
+        {"refused again", &scratched, 0, "<none>", false},
+        {"one correction allowed", &scratched, 1, payload, true},
+        {"any number allowed", &scratched, AztecCore::Barcode::AztecDecoder::anyCorrections, payload, true},
+        {"the ruined bits", &ruined, AztecCore::Barcode::AztecDecoder::anyCorrections, "<none>", true},
+        {"the ruined bits within fewer", &ruined, 1, "<none>", false},
     };
-    for (const auto& l : limits) EXPECT_EQ(readWithin(*l.symbol, l.maxCorrections), l.expected) << l.what;
+    for (const auto& l : limits) {
+        EXPECT_EQ(readWithin(*l.symbol, l.maxCorrections), l.expected) << l.what;
+        EXPECT_EQ(ran, l.correctionRan) << l.what;
+    }
 }
 
 // A failed read is skipped again only where every input of the grid and

@@ -194,14 +194,17 @@ TEST(StrictVerification, CleanSymbolsReadWhereTheirCheckBitsSuffice) {
     struct Case {
         const char* name;
         int option, checks;
-        bool camera, photo;  // strict reads it
+        // strict reads it on the camera, and in a photograph, whose first
+        // new word it judges as the camera's first pass
+        bool reads;
     };
     const Case cases[] = {
-        {"compact 2 layers, 3 x 6 check bits", 2, 3, false, false},
-        {"compact 2 layers, 4 x 6 check bits", 2, 4, true, false},
-        {"compact 3 layers, 3 x 8 check bits", 3, 3, true, false},
-        {"full-range 6 layers, 4 x 8 check bits", 10, 4, true, true},
-        {"full-range 5 layers, 3 x 8 check bits", 9, 3, true, false},
+        {"compact 2 layers, 3 x 6 check bits", 2, 3, false},
+        {"compact 2 layers, 4 x 6 check bits", 2, 4, true},
+        {"compact 3 layers, 3 x 8 check bits", 3, 3, true},
+        {"full-range 6 layers, 4 x 8 check bits", 10, 4, true},
+        {"full-range 5 layers, 3 x 8 check bits", 9, 3, true},
+        {"full-range 1 layer, 3 x 6 check bits", 5, 3, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -213,7 +216,7 @@ TEST(StrictVerification, CleanSymbolsReadWhereTheirCheckBitsSuffice) {
         ASSERT_EQ(asText(standard.bytes), payload);
         const ReadResult strict = readFrame(frame, Verification::Strict);
         EXPECT_EQ(strict.checkCodewords, c.checks);
-        if (c.camera) {
+        if (c.reads) {
             EXPECT_EQ(strict.status, ReadStatus::Read);
             EXPECT_EQ(asText(strict.bytes), payload);
             EXPECT_EQ(strict.correctedCodewords, 0);
@@ -221,7 +224,73 @@ TEST(StrictVerification, CleanSymbolsReadWhereTheirCheckBitsSuffice) {
             EXPECT_EQ(strict.status, ReadStatus::NotReadable);
         }
         ASSERT_EQ(readPhoto(m, VerificationPolicy::Standard), payload);
-        EXPECT_EQ(readPhoto(m, VerificationPolicy::Strict), c.photo ? payload : std::string());
+        EXPECT_EQ(readPhoto(m, VerificationPolicy::Strict), c.reads ? payload : std::string());
+    }
+}
+
+// `m` with modules outside its core (bullseye and mode message, the
+// central `core` x `core` modules) flipped one codeword at a time until its
+// correction takes `corrections` codewords and still gives `payload`.
+vorlix_test::ModuleMatrix damagedTo(vorlix_test::ModuleMatrix m, int core, int corrections, uint32_t seed,
+                                    const std::string& payload) {
+    const auto decode = [](const vorlix_test::ModuleMatrix& s) {
+        std::vector<std::vector<bool>> columns(static_cast<size_t>(s.width), std::vector<bool>(s.height));
+        for (int x = 0; x < s.width; ++x)
+            for (int y = 0; y < s.height; ++y) columns[x][y] = s.at(x, y);
+        return AztecCore::Barcode::decodeModules(columns);
+    };
+    const int lo = (m.width - core) / 2, hi = lo + core;
+    std::vector<std::pair<int, int>> outside;
+    for (int x = 0; x < m.width; ++x)
+        for (int y = 0; y < m.height; ++y)
+            if (x < lo || x >= hi || y < lo || y >= hi) outside.push_back({x, y});
+    std::shuffle(outside.begin(), outside.end(), std::mt19937(seed));
+    int taken = 0;
+    for (const auto& f : outside) {
+        if (taken == corrections) break;
+        m.set(f.first, f.second, !m.at(f.first, f.second));
+        const AztecCore::Barcode::ModuleDecoding d = decode(m);
+        if (d.ok() && asText(d.bytes) == payload && d.correctedCodewords == taken + 1)
+            ++taken;
+        else
+            m.set(f.first, f.second, !m.at(f.first, f.second));
+    }
+    return taken == corrections ? m : vorlix_test::ModuleMatrix();
+}
+
+// The smallest symbols at zint's default level, damaged to their full
+// correction capacity: the camera's first pass and a photograph's first data
+// read both take it (one read each), where judging every read of a
+// photograph as one of its 306 possible reads took one correction less.
+TEST(StrictVerification, SmallSymbolsReadAtFullCapacityInPhotographs) {
+    using AztecCore::Barcode::VerificationPolicy;
+    struct Case {
+        const char* name;
+        int option, checks, core;
+    };
+    const Case cases[] = {
+        {"compact 2 layers, 13 check codewords, 6 corrected", 2, 13, 11},
+        {"full-range 2 layers, 15 check codewords, 7 corrected", 6, 15, 15},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string payload;
+        const vorlix_test::ModuleMatrix clean = withChecks(c.option, c.checks, payload);
+        ASSERT_FALSE(clean.empty()) << "zint makes no such symbol";
+        // some damage the photograph samples with one error more, beyond any
+        // correction: every one its standard read takes, strict takes too
+        int photographed = 0;
+        for (uint32_t seed = 1; seed <= 12; ++seed) {
+            const vorlix_test::ModuleMatrix m = damagedTo(clean, c.core, c.checks / 2, seed, payload);
+            ASSERT_FALSE(m.empty()) << "no damage found that the correction takes in full";
+            const ReadResult strict = readFrame(cleanFrame(m), Verification::Strict);
+            EXPECT_EQ(asText(strict.bytes), payload) << "seed " << seed;
+            EXPECT_EQ(strict.correctedCodewords, c.checks / 2) << "seed " << seed;
+            if (readPhoto(m, VerificationPolicy::Standard) != payload) continue;
+            ++photographed;
+            EXPECT_EQ(readPhoto(m, VerificationPolicy::Strict), payload) << "seed " << seed;
+        }
+        EXPECT_GE(photographed, 3);
     }
 }
 

@@ -34,10 +34,16 @@ const char* const kUsage =
     "  --photo N    desk photographs in all (default 20000)\n"
     "  --threads N  threads (default 6)\n"
     "  --seed N     seed of payloads, damage and rendering (default 1)\n"
-    "  --cases FILE every wrong read, with its symbol and damage\n";
+    "  --cases FILE every wrong read, with its symbol and damage\n"
+    "  --first N    start at frame N (camera frames first, then photographs):\n"
+    "               the photographs of a run alone, or one frame of its cases\n"
+    "  --last N     stop before frame N\n";
 
 constexpr int kLevels = 8;  // 2 .. 8 check codewords, then the default level
-const char* const kLevelNames[kLevels] = {"C=2", "C=3", "C=4", "C=5", "C=6", "C=7", "C=8", "default"};
+// the rows: the default level split where the strict rule may not give up a read
+constexpr int kRows = kLevels + 1;
+const char* const kRowNames[kRows] = {"C=2", "C=3", "C=4", "C=5", "C=6", "C=7", "C=8", "def,C<9", "def,C>=9"};
+int rowOf(int level, int checkCodewords) { return level < kLevels - 1 || checkCodewords < 9 ? level : kLevels; }
 const vorlix_margin::Family kFamilies[] = {vorlix_margin::Family::RandomText, vorlix_margin::Family::PeriodicText,
                                            vorlix_margin::Family::PeriodicDigits,
                                            vorlix_margin::Family::PeriodicBytes};
@@ -124,7 +130,7 @@ void printRow(const char* path, const char* level, const Tally& t) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    long long cameraFrames = 80000, photoFrames = 20000, threads = 6, seed = 1;
+    long long cameraFrames = 80000, photoFrames = 20000, threads = 6, seed = 1, first = 0, last = -1;
     std::string casesFile;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -136,6 +142,8 @@ int main(int argc, char** argv) {
                             : a == "--photo" ? &photoFrames
                             : a == "--threads" ? &threads
                             : a == "--seed"    ? &seed
+                            : a == "--first"   ? &first
+                            : a == "--last"    ? &last
                                                : nullptr;
         const long long least = target == &threads ? 1 : 0;
         const long long most = target == &threads ? 64 : 100000000LL;
@@ -186,11 +194,11 @@ int main(int argc, char** argv) {
     }
 
     std::mutex lock;
-    Tally tallies[kPaths][kLevels];
-    std::atomic<long long> frameIndex{0};
-    const long long total = cameraFrames + photoFrames;
+    Tally tallies[kPaths][kRows];
+    std::atomic<long long> frameIndex{first};
+    const long long total = last >= 0 ? std::min(last, cameraFrames + photoFrames) : cameraFrames + photoFrames;
     auto work = [&] {
-        Tally local[kPaths][kLevels];
+        Tally local[kPaths][kRows];
         for (long long f = frameIndex++; f < total; f = frameIndex++) {
             const Path path = f < cameraFrames ? Camera : Photo;
             const long long n = path == Camera ? f : f - cameraFrames;
@@ -218,7 +226,7 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "frame %lld: %s\n", f, e.what());
                 continue;
             }
-            Tally& t = local[path][items[item].level];
+            Tally& t = local[path][rowOf(items[item].level, s.record.K())];
             ++t.frames;
             t.standardRight += standard == Read::Right;
             t.standardWrong += standard == Read::Wrong;
@@ -236,11 +244,12 @@ int main(int argc, char** argv) {
                              strict == Read::Wrong ? "strict-wrong" : lostHigh ? "lost" : "standard-wrong",
                              items[item].compact ? "compact" : "full-range", items[item].layers, s.record.K(),
                              corrected, s.family.c_str(), s.payload.c_str(), damage.describe().c_str());
+                std::fflush(cases);
             }
         }
         std::lock_guard<std::mutex> g(lock);
         for (int p = 0; p < kPaths; ++p)
-            for (int l = 0; l < kLevels; ++l) tallies[p][l].add(local[p][l]);
+            for (int l = 0; l < kRows; ++l) tallies[p][l].add(local[p][l]);
     };
     runThreads(static_cast<int>(threads), work);
     if (cases) std::fclose(cases);
@@ -251,8 +260,8 @@ int main(int argc, char** argv) {
     long long lostHighC = 0;
     for (int p = 0; p < kPaths; ++p) {
         Tally sum;
-        for (int l = 0; l < kLevels; ++l) {
-            printRow(kPathNames[p], kLevelNames[l], tallies[p][l]);
+        for (int l = 0; l < kRows; ++l) {
+            printRow(kPathNames[p], kRowNames[l], tallies[p][l]);
             sum.add(tallies[p][l]);
         }
         printRow(kPathNames[p], "all", sum);
