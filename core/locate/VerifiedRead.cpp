@@ -24,6 +24,7 @@ std::vector<unsigned char>* readModulesVerified(BarCodeReader& engine, BarCode* 
         bytes.reset(engine.readModules(&flagged, local, failed, correctionsWithinMargin(flagged.K())));
         if (bytes && passesVerificationMargin(local)) *record = flagged;
         else bytes.reset();
+        if (!bytes && budget) budget->spend(flagged);
     }
     if (report) *report = local;
     if (!bytes || !passesVerificationMargin(local)) {
@@ -52,6 +53,7 @@ std::unique_ptr<std::vector<unsigned char>> readGridVerified(const BarCode& reco
         // a count no symbol of this shape holds: its reader-initialisation flag
         bytes.reset(AztecDecoder::readModules(&flagged, &view, report, failed, correctionsWithinMargin(flagged.K())));
         if (bytes) symbol = flagged;
+        if (!bytes || !passesVerificationMargin(report)) budget->spend(flagged);
     }
     if (!bytes || !passesVerificationMargin(report)) {
         if (budget) budget->spend(record);
