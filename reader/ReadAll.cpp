@@ -47,7 +47,8 @@ ReadResult readAt(BarCodeReader& engine, PointI start, const AztecCore::Barcode:
         if (trial.subtype != AztecCompact)
             trial.gridStart = fullRangeReads++ % 2 == 0 ? GridStart::DiagonalNodes : GridStart::AxisNodes;
         if (failed.sameAsFailedRead(trial)) return;
-        bytes.reset(readModulesVerified(engine, &trial, nullptr, &failed));
+        // reader initialisation as read() takes it
+        bytes.reset(readModulesVerified(engine, &trial, nullptr, &failed, nullptr, true));
         if (!bytes) failed.addFailedRead(trial);
     };
     attemptAt(
@@ -69,6 +70,7 @@ ReadResult readAt(BarCodeReader& engine, PointI start, const AztecCore::Barcode:
         std::vector<std::vector<bool>*> grid;
         for (auto& column : columns) grid.push_back(&column);
         decodeModuleGrid(trial, grid, d);
+        d.readerInit = trial.readerInit;
         // the grid that read these bytes reads them again, or the read is not trusted
         if (d.ok() && d.bytes == *bytes) {
             ReadResult r = resultOf(d);

@@ -117,6 +117,7 @@ bool AztecDecoder::processBullsEyeData(BarCode* record, Common::BitCyclicArray* 
     const int dataCodewords = readField(message, layerBits, compact ? 6 : 11) + 1;
     record->setL(layers);
     record->dataCodewords = dataCodewords;
+    record->readerInit = false;
     return true;
 }
 

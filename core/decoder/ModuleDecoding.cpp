@@ -78,10 +78,15 @@ void decodeModuleGrid(const BarCode& record, std::vector<std::vector<bool>*>& gr
 }
 
 bool asReaderInit(const BarCode& record, BarCode& flagged) {
-    const int flag = record.subtype == AztecCompact ? 32 : 1024;
-    if (record.dataCodewords <= flag) return false;
+    // encoders make reader-initialisation symbols only in these shapes,
+    // where a count with the flag bit exceeds every symbol's capacity
+    const bool compact = record.subtype == AztecCompact;
+    const bool shape = compact ? record.getL() == 1 : record.subtype == AztecFullrange && record.getL() <= 22;
+    const int flag = compact ? 32 : 1024;
+    if (record.readerInit || !shape || record.dataCodewords <= flag) return false;
     flagged = record;
     flagged.dataCodewords = record.dataCodewords - flag;
+    flagged.readerInit = true;
     return true;
 }
 

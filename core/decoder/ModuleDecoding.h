@@ -66,7 +66,10 @@ void decodeModuleGrid(const BarCode& record, std::vector<std::vector<bool>*>& gr
 void describeSymbol(const BarCode& record, ModuleDecoding& out);
 
 // The record read as a reader-initialisation symbol: the flag bit taken out
-// of its data codeword count. False when the count carries no flag bit.
+// of its data codeword count, `readerInit` set. False when the count
+// carries no flag bit, the record is flagged already, or the symbol is of
+// a shape that is never one (compact of more than one layer, full-range of
+// more than 22).
 bool asReaderInit(const BarCode& record, BarCode& flagged);
 
 // Whether a decoding read by a pass beyond the first keeps the correction

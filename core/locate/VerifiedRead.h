@@ -23,15 +23,20 @@ namespace Barcode {
 // With `failed` (borrowed), as BarCodeReader::readModules takes it. With
 // `budget` (borrowed), nothing is read once the frame's budget for failed
 // reads is spent, and a read that is not accepted spends from it.
+// With `readerInit` or a budget that reads reader initialisation, a symbol
+// whose data does not read is read once more as a reader-initialisation
+// symbol (asReaderInit), under the same rule; `record` is then the flagged
+// one.
 std::vector<unsigned char>* readModulesVerified(BarCodeReader& engine, BarCode* record,
                                                 DataReadReport* report = nullptr, FailedDataReads* failed = nullptr,
-                                                DecodeBudget* budget = nullptr);
+                                                DecodeBudget* budget = nullptr, bool readerInit = false);
 
 // The data stage on a sampled grid [x][y] of `record`'s symbol, accepted only
 // when the symbol has two check codewords or more and the correction left
 // at least two of them unused; the corrected-codeword count of the status
 // text is then the one of this read.
-// With `budget` (borrowed), as readModulesVerified takes it.
+// With `budget` (borrowed), as readModulesVerified takes it; a budget that
+// reads reader initialisation keeps such a read with its flagged count.
 std::unique_ptr<std::vector<unsigned char>> readGridVerified(const BarCode& record,
                                                              const std::vector<std::vector<bool>>& grid,
                                                              DecodeBudget* budget = nullptr);

@@ -33,13 +33,13 @@ const std::vector<BullseyeCandidate>& FrameState::bullseyeEvidence() {
 void FrameState::startPass(PassBudget kind) {
     budgetKind = kind;
     dataAttempts = 0;
-    if (kind == PassBudget::DataReads) decodeBudget.emplace(&failedReads);
+    if (kind == PassBudget::DataReads) decodeBudget.emplace(&failedReads, switches.readerInitPass);
 }
 
 void FrameState::completeReading(Reading& reading) {
     if (budgetKind == PassBudget::DataReads) decodeBudget->giveRead(reading.record);
     reading.modules = modules.empty() ? reading.record.readGrid : modules;
-    reading.readerInit = readerInit;
+    reading.readerInit = reading.record.readerInit;
 }
 
 // Full-range data reads of one frame alternate between the diagonal and the
@@ -59,7 +59,6 @@ std::vector<unsigned char>* FrameState::readData(BarCode* r) {
         read.reset(readModules(r, &report, std::max(0, strictCorrectionLimit(*r, 1))));
         if (read && !passesStrictRule(report, 1)) {
             modules.clear();
-            readerInit = false;
             r->clearRead();
             read.reset();
         }
@@ -107,27 +106,19 @@ std::vector<unsigned char>* FrameState::readModules(BarCode* r, DataReadReport* 
              : nullptr);
     BarCode flagged;
     if (!bytes && grid && switches.readerInitPass && asReaderInit(*r, flagged)) {
-        if (verification == VerificationPolicy::Strict) {
-            // the same grid once more: strict judges it as a pass of one read
-            DataReadReport initReport;
-            bytes.reset(AztecDecoder::readModules(&flagged, &pointers, initReport, nullptr,
-                                                  std::max(0, strictCorrectionLimit(flagged, 1))));
-            if (bytes && !passesStrictRule(initReport, 1)) bytes.reset();
-            if (bytes) {
-                *r = flagged;
-                if (report) *report = initReport;
-                readerInit = true;
-            }
-        } else {
-            ModuleDecoding init;
-            decodeModuleGrid(flagged, pointers, init);
-            if (withinMargin(init)) {
-                *r = flagged;
-                r->readBits = init.dataBits;
-                r->readCorrections = init.correctedCodewords;
-                bytes = std::make_unique<std::vector<unsigned char>>(init.bytes);
-                readerInit = true;
-            }
+        // the same grid once more: strict judges it as a pass of one read,
+        // standard within the margin; the caller judges what it is given
+        const bool strict = verification == VerificationPolicy::Strict;
+        DataReadReport initReport;
+        bytes.reset(AztecDecoder::readModules(
+            &flagged, &pointers, initReport, nullptr,
+            strict ? std::max(0, strictCorrectionLimit(flagged, 1)) : correctionsWithinMargin(flagged.K())));
+        const bool accepted = strict ? passesStrictRule(initReport, 1)
+                                     : withinVerificationMargin(initReport.correctedCodewords, initReport.checkCodewords);
+        if (bytes && !accepted) bytes.reset();
+        if (bytes) {
+            *r = flagged;
+            if (report) *report = initReport;
         }
     }
     if (bytes) modules = std::move(columns);
@@ -193,7 +184,9 @@ std::optional<Reading> fromLight(LightReading light) {
 }
 
 // Light on dark and no quiet zone, on a crop of their own.
-std::optional<Reading> readLightOnDark(FrameState& f) { return fromLight(LightPasses::read(*f.engine.frame(), f.bullseyeEvidence())); }
+std::optional<Reading> readLightOnDark(FrameState& f) {
+    return fromLight(LightPasses::read(*f.engine.frame(), f.bullseyeEvidence(), f.switches.readerInitPass));
+}
 
 // The mapping refitted to a symbol whose mode message read but not its data.
 std::optional<Reading> readRefit(FrameState& f) {
@@ -205,7 +198,7 @@ std::optional<Reading> readRefit(FrameState& f) {
 std::optional<Reading> readOffCentre(FrameState& f) {
     if (!f.engine.frame()) return std::nullopt;
     BarCode elsewhere;
-    Bytes bytes = readAnywhere(f.engine, elsewhere, &f.centres);
+    Bytes bytes = readAnywhere(f.engine, elsewhere, &f.centres, f.switches.readerInitPass);
     return readingOf(std::move(bytes), elsewhere);
 }
 

@@ -100,10 +100,8 @@ public:
     // passes that read the frame's own grids.
     std::vector<unsigned char>* readData(BarCode* r);
     std::vector<unsigned char>* readDataVerified(BarCode* r);
-    // The module grid [x][y] the latest successful engine read used, and
-    // whether it was read as a reader-initialisation symbol.
+    // The module grid [x][y] the latest successful engine read used.
     std::vector<std::vector<bool>> modules;
-    bool readerInit = false;
 
 private:
     static constexpr int maxDataAttempts = 4;

@@ -7,6 +7,7 @@
 #include "core/pipeline/CameraPasses.h"
 #include "core/locate/CandidateList.h"
 #include "core/pipeline/FrameState.h"
+#include "core/pipeline/RuneFrame.h"
 
 namespace AztecCore {
 namespace Barcode {
@@ -49,7 +50,7 @@ int ImageProcessor::readAztecCamera(Image::GrayBuf* image, std::string& status) 
         reading->pass = passes[k].name;
         frame.completeReading(*reading);
     }
-    symbolReaderInit = frame.readerInit;
+    symbolReaderInit = reading && reading->readerInit;
     const BarCode& record = reading ? reading->record : frame.record;
     symbolRecord = record;
     if (reading) {
@@ -71,7 +72,7 @@ int ImageProcessor::readAztecCamera(Image::GrayBuf* image, std::string& status) 
 
 RuneReading ImageProcessor::readAztecRune(Image::GrayBuf* image) {
     engine->setGray(image);
-    return readRune(*engine);
+    return readFrameRune(*engine);
 }
 
 std::string ImageProcessor::_aztecInfo(const BarCode& record) {

@@ -74,7 +74,8 @@ public:
     const Reading* getReading() const { return lastReading ? &*lastReading : nullptr; }
 
     // The rune search on a gray camera frame (borrowed), for where
-    // readAztecCamera read nothing. Exceptions of the stages pass through.
+    // readAztecCamera read nothing (RuneFrame.h). Exceptions of the stages
+    // pass through.
     RuneReading readAztecRune(Image::GrayBuf* image);
 
     // Whether a symbol whose data does not read is read once more as a

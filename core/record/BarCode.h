@@ -50,6 +50,10 @@ public:
     Rotation rotation = Rotation0;
     bool mirrored = false;
     int dataCodewords = 0;
+    // dataCodewords is the mode message's count with its reader-initialisation
+    // flag bit taken out (a data stage read it so); false as the mode
+    // message is read.
+    bool readerInit = false;
     int codewordBits = 0;
     int totalCodewords = 0;
     int layers = 0;

@@ -23,8 +23,13 @@ public:
     // With the frame's record of failed corrections (borrowed; shared by
     // the passes of a frame): a pass's read of bits that failed before is
     // refused without correcting them again, and spends as if corrected.
-    explicit DecodeBudget(FailedDataReads* frameFailures) : failures(frameFailures) {}
+    explicit DecodeBudget(FailedDataReads* frameFailures, bool readerInit = false)
+        : failures(frameFailures), readerInit(readerInit) {}
     FailedDataReads* failedReads() const { return failures; }
+    // Whether the pass's data reads take a symbol whose data does not read
+    // once more as a reader-initialisation symbol (the read entry points do;
+    // recognize does not).
+    bool readsReaderInit() const { return readerInit; }
     // The pass's budget for its mapping fits.
     FitBudget* fits() { return &passFits; }
     // Whether a data read of `record`'s symbol may still be tried.
@@ -32,12 +37,16 @@ public:
     // A data read of `record`'s symbol failed (or missed the margin).
     void spend(const BarCode& record) { spent += cost(record); }
     // A read the pass accepted on a grid of its own: its grid, data bits and
-    // corrections (`read`'s readGrid, readBits, readCorrections) are kept
-    // for the pipeline, whose reading carries them with the pass's record.
+    // corrections (`read`'s readGrid, readBits, readCorrections), and its
+    // data codeword count where it was read as reader initialisation, are
+    // kept for the pipeline, whose reading carries them with the pass's
+    // record.
     void keepRead(BarCode& read) {
         keptGrid = std::move(read.readGrid);
         keptBits = std::move(read.readBits);
         keptCorrections = read.readCorrections;
+        keptReaderInit = read.readerInit;
+        keptDataCodewords = read.dataCodewords;
         kept = true;
     }
     // Hands the kept read to `record` (where it holds no grid of its own).
@@ -46,6 +55,10 @@ public:
         record.readGrid = std::move(keptGrid);
         record.readBits = std::move(keptBits);
         record.readCorrections = keptCorrections;
+        if (keptReaderInit && !record.readerInit) {
+            record.readerInit = true;
+            record.dataCodewords = keptDataCodewords;
+        }
         kept = false;
     }
 
@@ -59,9 +72,12 @@ private:
     long long spent = 0;
     FitBudget passFits;
     FailedDataReads* failures = nullptr;
+    bool readerInit = false;
     std::vector<std::vector<bool>> keptGrid;
     std::vector<bool> keptBits;
     int keptCorrections = 0;
+    bool keptReaderInit = false;
+    int keptDataCodewords = 0;
     bool kept = false;
 };
 

@@ -209,6 +209,62 @@ TEST(ScanCommand, FilesKeepTheirOrderAndTheirOwnOutcome) {
     std::filesystem::remove_all(dir);
 }
 
+// The PNG files zint writes by default (no quiet zone, 2 px modules) and at
+// a larger scale and margin: a reader-initialisation symbol and a rune give
+// their content in every form, --photo included.
+TEST(ScanCommand, ZintsOwnPngFilesOfReaderInitialisationAndRunes) {
+    const std::filesystem::path dir =
+        std::filesystem::path(::testing::TempDir()) / ("vorlix-scan-zint-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    AztecOptions init;
+    init.readerInit = true;
+    init.segments = {{0, "Hello init"}};
+    AztecOptions rune;
+    rune.runeValue = 25;
+    struct Drawing {
+        float scale;
+        int whitespace;
+    };
+    for (const Drawing d : {Drawing{1, 0}, Drawing{3, 0}, Drawing{2, 2}}) {
+        const std::string suffix = std::to_string(static_cast<int>(d.scale)) + "-" + std::to_string(d.whitespace);
+        const std::string initFile = (dir / ("init-" + suffix + ".png")).string();
+        const std::string runeFile = (dir / ("rune-" + suffix + ".png")).string();
+        std::string error;
+        ASSERT_TRUE(writeZintPng(init, initFile, d.scale, d.whitespace, &error)) << error;
+        ASSERT_TRUE(writeZintPng(rune, runeFile, d.scale, d.whitespace, &error)) << error;
+        const std::string both = initFile + ": AZTEC:Hello init\n" + runeFile + ": AZTEC:25\n";
+        for (const std::vector<std::string>& mode : {std::vector<std::string>{}, {"--standard"}, {"--photo"}}) {
+            std::vector<std::string> args = mode;
+            args.insert(args.end(), {initFile, runeFile});
+            Outcome r = scan(args);
+            EXPECT_EQ(r.code, 0) << suffix << ": " << r.err;
+            EXPECT_EQ(r.out, both) << suffix;
+            args.insert(args.begin(), "--raw");
+            r = scan(args);
+            EXPECT_EQ(r.out, "Hello init\n25\n") << suffix;
+            args.front() = "--json";
+            r = scan(args);
+            EXPECT_EQ(r.code, 0) << suffix << ": " << r.err;
+            std::istringstream lines(r.out);
+            std::string line;
+            std::vector<nlohmann::json> objects;
+            while (std::getline(lines, line))
+                for (const nlohmann::json& j : nlohmann::json::parse(line)) objects.push_back(j);
+            ASSERT_EQ(objects.size(), 2u) << r.out;
+            EXPECT_EQ(objects[0]["status"], "read") << suffix;
+            EXPECT_EQ(objects[0]["readerInit"], true) << suffix;
+            EXPECT_EQ(objects[0]["text"], "Hello init") << suffix;
+            EXPECT_EQ(objects[0]["dataCodewords"], 10) << suffix;
+            EXPECT_EQ(objects[0]["checkCodewords"], 7) << suffix;
+            EXPECT_EQ(objects[1]["status"], "read") << suffix;
+            EXPECT_EQ(objects[1]["kind"], "rune") << suffix;
+            EXPECT_EQ(objects[1]["runeValue"], 25) << suffix;
+            EXPECT_EQ(objects[1]["identifier"], "]zC") << suffix;
+        }
+    }
+    std::filesystem::remove_all(dir);
+}
+
 }  // namespace
 
 namespace {

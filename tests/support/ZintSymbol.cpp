@@ -61,12 +61,19 @@ ModuleMatrix encodeAztecEci(const std::string& payload, int eci, int sizeOption,
     return encodeWith(BARCODE_AZTEC, payload, 0, sizeOption, error, DATA_MODE, eci);
 }
 
-ModuleMatrix encodeAztecWith(const AztecOptions& o, std::string* error) {
+namespace {
+
+// The symbol encoded (null when zint refuses; the reason in `error`).
+std::unique_ptr<zint_symbol, ZintDeleter> encodeSymbol(const AztecOptions& o, std::string* error,
+                                                       float scale = 1, int whitespace = 0) {
     std::unique_ptr<zint_symbol, ZintDeleter> sym(ZBarcode_Create());
     if (!sym) {
         if (error) *error = "ZBarcode_Create failed";
-        return {};
+        return nullptr;
     }
+    sym->scale = scale;
+    sym->whitespace_width = whitespace;
+    sym->whitespace_height = whitespace;
     int rc = 0;
     if (o.runeValue >= 0) {
         sym->symbology = BARCODE_AZRUNE;
@@ -91,9 +98,42 @@ ModuleMatrix encodeAztecWith(const AztecOptions& o, std::string* error) {
     }
     if (rc >= ZINT_ERROR_TOO_LONG) {
         if (error) *error = sym->errtxt;
-        return {};
+        return nullptr;
     }
-    return matrixOf(*sym);
+    return sym;
+}
+
+}  // namespace
+
+ModuleMatrix encodeAztecWith(const AztecOptions& o, std::string* error) {
+    const auto sym = encodeSymbol(o, error);
+    return sym ? matrixOf(*sym) : ModuleMatrix();
+}
+
+GrayImage zintImage(const AztecOptions& o, float scale, int whitespace, std::string* error) {
+    GrayImage image;
+    const auto sym = encodeSymbol(o, error, scale, whitespace);
+    if (!sym) return image;
+    if (ZBarcode_Buffer(sym.get(), 0) >= ZINT_ERROR_TOO_LONG) {
+        if (error) *error = sym->errtxt;
+        return image;
+    }
+    image.width = sym->bitmap_width;
+    image.height = sym->bitmap_height;
+    image.pixels.resize(static_cast<size_t>(image.width) * static_cast<size_t>(image.height));
+    for (size_t k = 0; k < image.pixels.size(); ++k) image.pixels[k] = sym->bitmap[3 * k + 1];  // R = G = B
+    return image;
+}
+
+bool writeZintPng(const AztecOptions& o, const std::string& path, float scale, int whitespace, std::string* error) {
+    const auto sym = encodeSymbol(o, error, scale, whitespace);
+    if (!sym) return false;
+    std::strncpy(sym->outfile, path.c_str(), sizeof sym->outfile - 1);
+    if (ZBarcode_Print(sym.get(), 0) >= ZINT_ERROR_TOO_LONG) {
+        if (error) *error = sym->errtxt;
+        return false;
+    }
+    return true;
 }
 
 ModuleMatrix encodeSymbology(int symbology, const std::string& payload, std::string* error) {

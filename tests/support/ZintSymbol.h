@@ -56,6 +56,22 @@ struct AztecOptions {
 };
 ModuleMatrix encodeAztecWith(const AztecOptions& options, std::string* error = nullptr);
 
+// zint's own raster image of the symbol, the pixels its PNG output holds:
+// `scale` as zint's --scale (1 draws a module as 2 x 2 pixels), `whitespace`
+// modules of light on every side (--whitesp and --vwhitesp); none by
+// default, as zint writes Aztec symbols. Gray, 0 dark and 255 light; empty
+// when zint refuses.
+struct GrayImage {
+    std::vector<uint8_t> pixels;
+    int width = 0;
+    int height = 0;
+};
+GrayImage zintImage(const AztecOptions& options, float scale = 1, int whitespace = 0,
+                    std::string* error = nullptr);
+// The same written by zint as a PNG file at `path`.
+bool writeZintPng(const AztecOptions& options, const std::string& path, float scale = 1, int whitespace = 0,
+                  std::string* error = nullptr);
+
 // Any other zint symbology (QR Code, Data Matrix...) for negative tests.
 ModuleMatrix encodeSymbology(int symbology, const std::string& payload,
                              std::string* error = nullptr);

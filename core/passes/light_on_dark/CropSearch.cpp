@@ -35,7 +35,8 @@ void searchCrop(BarCodeReader& engine, BarCode* record, Image::GrayBuf& crop, co
 
 }  // namespace
 
-std::unique_ptr<std::vector<unsigned char>> readCropVerified(Image::GrayBuf& crop, BarCode& out, DecodeBudget* budget) {
+std::unique_ptr<std::vector<unsigned char>> readCropVerified(Image::GrayBuf& crop, BarCode& out, DecodeBudget* budget,
+                                                             bool readerInit) {
     BarCodeReader engine;
     engine.borrowGray(&crop);
     CandidateList candidates(engine.findBarcodeSimple());
@@ -46,7 +47,7 @@ std::unique_ptr<std::vector<unsigned char>> readCropVerified(Image::GrayBuf& cro
     const auto readData = [&] {
         if (record->subtype != AztecCompact)
             record->gridStart = fullRangeReads++ % 2 == 0 ? GridStart::DiagonalNodes : GridStart::AxisNodes;
-        bytes.reset(readModulesVerified(engine, record, nullptr, nullptr, budget));
+        bytes.reset(readModulesVerified(engine, record, nullptr, nullptr, budget, readerInit));
     };
     const AttemptAccept accept = [&] {
         readData();

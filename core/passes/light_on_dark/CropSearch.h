@@ -17,9 +17,9 @@ namespace Barcode {
 
 // `crop` is borrowed and read in place (its row selection is used). New
 // message bytes, or null; on success `out` describes the symbol in crop
-// coordinates.
+// coordinates. `readerInit` as readModulesVerified takes it.
 std::unique_ptr<std::vector<unsigned char>> readCropVerified(Image::GrayBuf& crop, BarCode& out,
-                                                             DecodeBudget* budget = nullptr);
+                                                             DecodeBudget* budget = nullptr, bool readerInit = false);
 
 // Whether the attempts at the crop's centre whose windows reach a sixth of
 // the crop's side from it read a mode message (no data is read): a cheap

@@ -68,6 +68,11 @@ bool LightFrame::touchesEdge(const Image::GrayBuf& frame, const BullseyeCandidat
            (c.x - h < 0 && darkNear(false, false)) || (c.x + h >= W && darkNear(false, true));
 }
 
+bool LightFrame::bullseyeReachesEdge(const Image::GrayBuf& frame, const BullseyeCandidate& c) {
+    const int h = cropHalfSide(frame, c, true);
+    return c.x - h < 0 || c.y - h < 0 || c.x + h >= frame.getWidth() || c.y + h >= frame.getHeight();
+}
+
 std::unique_ptr<Image::GrayBuf> LightFrame::make(const Image::GrayBuf& frame, const BullseyeCandidate& c,
                                                  const LightFrameOptions& options) {
     const int h = cropHalfSide(frame, c, options.bullseyeOnly), side = 2 * h + 1;

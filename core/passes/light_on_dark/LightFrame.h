@@ -34,6 +34,10 @@ public:
     // padded) that has dark pixels within two rings of it: a symbol there
     // may lack its quiet zone.
     static bool touchesEdge(const Image::GrayBuf& frame, const BullseyeCandidate& c);
+    // Whether the bullseye-only crop around `c` reaches past a frame edge:
+    // a bullseye there may have less room around it than the centre search
+    // needs.
+    static bool bullseyeReachesEdge(const Image::GrayBuf& frame, const BullseyeCandidate& c);
 };
 
 }  // namespace Barcode

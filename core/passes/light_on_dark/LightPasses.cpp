@@ -19,7 +19,8 @@ LightReading LightPasses::read(const Image::GrayBuf& frame) {
     return read(frame, BullseyeEvidence::find(frame, candidatesRead));
 }
 
-LightReading LightPasses::read(const Image::GrayBuf& frame, const std::vector<BullseyeCandidate>& evidence) {
+LightReading LightPasses::read(const Image::GrayBuf& frame, const std::vector<BullseyeCandidate>& evidence,
+                               bool readerInit) {
     LightReading reading;
     if (!frame.isValid()) return reading;
     for (const BullseyeCandidate& c : evidence) {
@@ -28,7 +29,7 @@ LightReading LightPasses::read(const Image::GrayBuf& frame, const std::vector<Bu
         LightFrameOptions o;
         o.invert = c.lightCentre;
         auto crop = LightFrame::make(frame, c, o);
-        reading.bytes = readCropVerified(*crop, reading.record);
+        reading.bytes = readCropVerified(*crop, reading.record, nullptr, readerInit);
         if (reading.bytes) {
             LightFrame::moveIntoFrame(reading.record, c, *crop);
             reading.inverted = c.lightCentre;

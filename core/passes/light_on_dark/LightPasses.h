@@ -29,8 +29,10 @@ public:
     // (its row selection is used).
     static LightReading read(const Image::GrayBuf& frame);
     // The same from the bullseye evidence of that frame, found beforehand
-    // (BullseyeEvidence::find with maxCandidates()).
-    static LightReading read(const Image::GrayBuf& frame, const std::vector<BullseyeCandidate>& evidence);
+    // (BullseyeEvidence::find with maxCandidates()); with `readerInit`, data
+    // that does not read is read once more as reader initialisation.
+    static LightReading read(const Image::GrayBuf& frame, const std::vector<BullseyeCandidate>& evidence,
+                             bool readerInit = false);
     static int maxCandidates();
 };
 

@@ -16,14 +16,15 @@ constexpr int maxCandidates = 4;
 constexpr int centreReach = 48;
 
 // The engine's data read, accepted under the same margin as readGridVerified.
-std::unique_ptr<std::vector<unsigned char>> readDataVerified(BarCodeReader& engine, BarCode& record) {
-    return std::unique_ptr<std::vector<unsigned char>>(readModulesVerified(engine, &record));
+std::unique_ptr<std::vector<unsigned char>> readDataVerified(BarCodeReader& engine, BarCode& record, bool readerInit) {
+    return std::unique_ptr<std::vector<unsigned char>>(
+        readModulesVerified(engine, &record, nullptr, nullptr, nullptr, readerInit));
 }
 
 }  // namespace
 
 std::unique_ptr<std::vector<unsigned char>> readAnywhere(BarCodeReader& engine, BarCode& record,
-                                                         CentreMemo* centres) {
+                                                         CentreMemo* centres, bool readerInit) {
     if (!engine.frame() || !engine.frame()->isValid()) return nullptr;
     const Image::GrayBuf& gray = *engine.frame();
     const Math::PointI c(gray.getWidth() / 2, gray.getHeight() / 2);
@@ -38,7 +39,7 @@ std::unique_ptr<std::vector<unsigned char>> readAnywhere(BarCodeReader& engine, 
         attemptAt(
             engine, &trial, candidate.centre, plan,
             [&] {
-                bytes = readDataVerified(engine, trial);
+                bytes = readDataVerified(engine, trial, readerInit);
                 return bytes != nullptr;
             },
             centres);

@@ -18,8 +18,9 @@ namespace Barcode {
 // frame centre (which the earlier passes searched), likeliest first and at
 // most a few, the second pass's attempt with its data read verified. New bytes or null; on success `record` describes the symbol.
 // `centres` (borrowed, may be null): the frame's centres found so far.
+// `readerInit` as readModulesVerified takes it.
 std::unique_ptr<std::vector<unsigned char>> readAnywhere(BarCodeReader& engine, BarCode& record,
-                                                         CentreMemo* centres = nullptr);
+                                                         CentreMemo* centres = nullptr, bool readerInit = false);
 
 }  // namespace Barcode
 }  // namespace AztecCore
