@@ -62,9 +62,7 @@ public:
     // `engine` holds the frame; `record` is the first pass's candidate. Both
     // borrowed for the frame's passes.
     FrameState(BarCodeReader& engine, BarCode& record, const PassSwitches& switches)
-        : engine(engine), record(record), switches(switches) {
-        failedReads.refits().setFrameImage(engine.gray.get());
-    }
+        : engine(engine), record(record), switches(switches) {}
     FrameState(const FrameState&) = delete;
     FrameState& operator=(const FrameState&) = delete;
 

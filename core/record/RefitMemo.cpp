@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "core/record/SymbolCorners.h"
+#include "core/passes/refit/GridRefit.h"
 
 namespace AztecCore {
 namespace Barcode {
@@ -13,8 +13,6 @@ namespace {
 // by a few per cent)
 constexpr double sameModuleShare = 0.15;
 constexpr int refitsBeforeSkip = 2;
-// the refit's first search shifts its start by up to three modules each way
-constexpr double reachModules = 2;
 
 // the corner modules lie SS - 1 modules apart along the diagonal; 0 where
 // the corners are unusable
@@ -23,10 +21,6 @@ double modulePxOf(const BarCode& record, const SymbolCorners& c) {
     if (SS < 2) return 0;
     const double d = std::hypot(c.p[2].x - c.p[0].x, c.p[2].y - c.p[0].y) / (std::sqrt(2.0) * (SS - 1));
     return std::isfinite(d) ? d : 0;
-}
-
-Math::PointF centreOf(const SymbolCorners& c) {
-    return Math::PointF((c.p[0].x + c.p[1].x + c.p[2].x + c.p[3].x) / 4, (c.p[0].y + c.p[1].y + c.p[2].y + c.p[3].y) / 4);
 }
 
 }  // namespace
@@ -52,42 +46,18 @@ bool RefitMemo::skips(const BarCode& record, const SymbolCorners& start, FitBudg
     return true;
 }
 
-const SymbolCorners* RefitMemo::landedNear(const BarCode& record, const void* image, const SymbolCorners& start,
-                                           FitBudget* fits) const {
-    if (!image || image != frameImage) return nullptr;
-    const double modulePx = modulePxOf(record, start);
-    if (!(modulePx > 0)) return nullptr;
-    const int i = indexOf(record, modulePx);
-    if (i < 0) return nullptr;
-    const Entry& e = entries[static_cast<size_t>(i)];
-    if (!e.landedOnFrame) return nullptr;
-    const Math::PointF a = centreOf(start), b = centreOf(e.landed);
-    if (!(std::hypot(a.x - b.x, a.y - b.y) <= reachModules * modulePx)) return nullptr;
-    if (fits) fits->spend(e.samples);
-    return &e.landed;
-}
-
 void RefitMemo::addFailed(const BarCode& record, const SymbolCorners& start, bool deblurred, long long samples) {
-    addFailed(record, nullptr, start, start, deblurred, samples);
-}
-
-void RefitMemo::addFailed(const BarCode& record, const void* image, const SymbolCorners& start,
-                          const SymbolCorners& landed, bool deblurred, long long samples) {
     const double modulePx = modulePxOf(record, start);
     if (!(modulePx > 0)) return;
-    const bool onFrame = image && image == frameImage;
     const int i = indexOf(record, modulePx);
     if (i >= 0) {
         Entry& e = entries[static_cast<size_t>(i)];
         ++e.failures;
         e.deblurred = e.deblurred || deblurred;
         e.samples = samples;
-        e.landedOnFrame = onFrame;
-        e.landed = landed;
         return;
     }
-    entries.push_back(
-        {record.subtype, record.layers, record.dataCodewords, modulePx, 1, deblurred, samples, onFrame, landed});
+    entries.push_back({record.subtype, record.layers, record.dataCodewords, modulePx, 1, deblurred, samples});
 }
 
 }  // namespace Barcode

@@ -3,8 +3,7 @@
 // only after two failed refits, one of them with the blur model's decisions,
 // only for the same mode message at about the same module size, and a skip
 // charges the pass's fits what the refit cost, so that the pass's later
-// fits run as they would have. Where a refit on the frame's own image landed
-// is handed to a later start within its reach on that image, and nowhere else.
+// fits run as they would have.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -101,49 +100,6 @@ TEST(RefitMemo, ASkipChargesTheFitsWhatTheLastFailedRefitCost) {
     FitBudget other;
     EXPECT_FALSE(memo.skips(symbol(AztecCompact, 2, 20), cornersAt(r, 6.0), &other));
     EXPECT_EQ(other.used(), 0);
-}
-
-TEST(RefitMemo, WhereARefitLandedOnTheFrameIsHandedOnlyToStartsWithinReachOnIt) {
-    const BarCode r = symbol(AztecCompact, 3, 12);
-    const int frame = 0, crop = 0;
-    const SymbolCorners start = cornersAt(r, 5.0), landed = cornersAt(r, 5.1, 103, 78);
-    RefitMemo memo;
-    memo.setFrameImage(&frame);
-    memo.addFailed(r, &frame, start, landed, false, 700);
-    const struct {
-        const char* what;
-        BarCode record;
-        const void* image;
-        SymbolCorners start;
-        bool handed;
-    } cases[] = {
-        {"the same start", r, &frame, start, true},
-        {"a start a module off", r, &frame, cornersAt(r, 5.0, 105, 84), true},
-        {"a start three modules off", r, &frame, cornersAt(r, 5.0, 120, 80), false},
-        {"another image", r, &crop, start, false},
-        {"no image", r, nullptr, start, false},
-        {"another module size", r, &frame, cornersAt(r, 6.5), false},
-        {"another mode message", symbol(AztecCompact, 3, 13), &frame, start, false},
-    };
-    for (const auto& c : cases) {
-        FitBudget fits;
-        const SymbolCorners* got = memo.landedNear(c.record, c.image, c.start, &fits);
-        ASSERT_EQ(got != nullptr, c.handed) << c.what;
-        EXPECT_EQ(fits.used(), c.handed ? 700 : 0) << c.what;
-        if (!got) continue;
-        for (int k = 0; k < 4; ++k) {
-            EXPECT_EQ(got->p[k].x, landed.p[k].x) << c.what;
-            EXPECT_EQ(got->p[k].y, landed.p[k].y) << c.what;
-        }
-    }
-    // a refit on a crop replaces what the frame's refit left: it landed
-    // elsewhere
-    memo.addFailed(r, &crop, start, landed, true, 900);
-    EXPECT_EQ(memo.landedNear(r, &frame, start, nullptr), nullptr);
-    // a memo that knows no frame image hands nothing on
-    RefitMemo photo;
-    photo.addFailed(r, nullptr, start, landed, false, 700);
-    EXPECT_EQ(photo.landedNear(r, nullptr, start, nullptr), nullptr);
 }
 
 }  // namespace

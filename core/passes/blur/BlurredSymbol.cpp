@@ -76,18 +76,9 @@ std::unique_ptr<std::vector<unsigned char>> readModulesOf(const Image::GrayBuf& 
     FitBudget* fits = budget ? budget->fits() : nullptr;
     RefitMemo* refits = budget && budget->failedReads() ? &budget->failedReads()->refits() : nullptr;
     const long long fitsBefore = fits ? fits->used() : 0;
-    // a refit of the same symbol on the frame from a start within reach of
-    // this one landed there: decided against the blur model too, its grid
-    // is new
-    const SymbolCorners* landed = refits ? refits->landedNear(record, &gray, corners, fits) : nullptr;
-    if (landed) {
-        fitted = *landed;
+    if ((!refits || !refits->skips(record, corners, fits)) && refitCorners(gray, SS, compact, corners, fitted, fits)) {
         if (auto bytes = readUnder(gray, record, fitted, budget)) return bytes;
-        refits->addFailed(record, &gray, corners, fitted, true, fits ? fits->used() - fitsBefore : 0);
-    } else if ((!refits || !refits->skips(record, corners, fits)) &&
-               refitCorners(gray, SS, compact, corners, fitted, fits)) {
-        if (auto bytes = readUnder(gray, record, fitted, budget)) return bytes;
-        if (refits) refits->addFailed(record, &gray, corners, fitted, true, fits ? fits->used() - fitsBefore : 0);
+        if (refits) refits->addFailed(record, corners, true, fits ? fits->used() - fitsBefore : 0);
     }
     // the corner search can stop modules off at the corners; the edges,
     // followed out from the bullseye, do not

@@ -31,7 +31,7 @@ std::unique_ptr<std::vector<unsigned char>> readRefittedData(const Image::GrayBu
         refitCorners(gray, record.SS(), compact, start, refit, fits)) {
         if (auto bytes = readGridVerified(record, decideModules(sampleModules(gray, record.SS(), refit)), budget))
             return bytes;
-        if (refits) refits->addFailed(record, &gray, start, refit, false, fits ? fits->used() - fitsBefore : 0);
+        if (refits) refits->addFailed(record, start, false, fits ? fits->used() - fitsBefore : 0);
     }
     // the corner search stops in a local optimum where the start is modules
     // off at the symbol's corners; the edges, followed out from the bullseye,
