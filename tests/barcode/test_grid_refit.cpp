@@ -61,8 +61,6 @@ TEST(GridRefit, CleanRendersSampleWithoutModuleErrorsFromAnOffStart) {
     }
 }
 
-// A pass's fits stop once its budget is spent, whatever they are given:
-// the same refit again and again ends after a few.
 // Every module's sample is the gray level at its centre under the mapping of
 // the corners, in [x][y] order, also where perspective and turn make rows
 // and columns run askew and where centres fall outside the frame.
@@ -110,6 +108,8 @@ TEST(GridRefit, ModuleSamplesAreTheGrayLevelsAtTheMappedCentres) {
     }
 }
 
+// A pass's fits stop once its budget is spent, whatever they are given:
+// the same refit again and again ends after a few.
 TEST(GridRefit, RefitsStopOnceTheirBudgetIsSpent) {
     const vorlix_test::ModuleMatrix m = vorlix_test::encodeAztec("BUDGET", 9);
     ASSERT_FALSE(m.empty());

@@ -83,8 +83,8 @@ ModuleSamples sampleBoxes(const Image::GrayBuf& gray, int SS, const SymbolCorner
     // The mapping's products with a module column's and a module row's
     // coordinates, each taken once instead of once per sample: the same
     // products and sums as Transformation::transform, so the same samples.
-    // Nine samples a module even without a spread (nine of the centre):
-    // their mean is the one the refit has always scored.
+    // Nine samples a module also without a spread, all nine of its centre:
+    // their rounded mean is the sample every caller has always had.
     const int k = 3;
     const double offsets[3] = {-h, 0.0, h};
     const size_t m = static_cast<size_t>(n) * static_cast<size_t>(k);
