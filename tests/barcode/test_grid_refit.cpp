@@ -10,7 +10,9 @@
 
 #include "core/record/FitBudget.h"
 #include "core/passes/refit/GridRefit.h"
+#include "core/image/BilinearSample.h"
 #include "core/image/GrayBuf.h"
+#include "core/math/LinearAlgebra.h"
 #include "tests/barcode/ExactGrid.h"
 #include "tests/support/FrameRenderer.h"
 #include "tests/support/ZintSymbol.h"
@@ -56,6 +58,53 @@ TEST(GridRefit, CleanRendersSampleWithoutModuleErrorsFromAnOffStart) {
         SymbolCorners refit;
         ASSERT_TRUE(AztecCore::Barcode::refitCorners(gray, m.width, c.sizeOption <= 4, start, refit));
         fit_test::expectExactGrid(gray, m, refit, payload);
+    }
+}
+
+// Every module's sample is the gray level at its centre under the mapping of
+// the corners, in [x][y] order, also where perspective and turn make rows
+// and columns run askew and where centres fall outside the frame.
+TEST(GridRefit, ModuleSamplesAreTheGrayLevelsAtTheMappedCentres) {
+    const int W = 97, H = 83;
+    std::vector<uint8_t> pixels(static_cast<size_t>(W) * H);
+    unsigned state = 12345;
+    for (uint8_t& p : pixels) {
+        state = state * 1103515245u + 12345u;
+        p = static_cast<uint8_t>(state >> 23);
+    }
+    const AztecCore::Image::GrayBuf gray(pixels.data(), W, H);
+    struct Pixels {
+        const std::vector<uint8_t>& at;
+        int W;
+        unsigned get(int x, int y) const { return at[static_cast<size_t>(y) * W + x]; }
+    } cells{pixels, W};
+    struct Case {
+        const char* what;
+        int SS;
+        SymbolCorners corners;
+    };
+    const Case cases[] = {
+        {"upright", 15, {{{10, 12}, {80, 12}, {80, 70}, {10, 70}}}},
+        {"turned in perspective", 19, {{{30, 5}, {90, 30}, {60, 78}, {4, 50}}}},
+        {"partly outside", 23, {{{-20, -8}, {70, 4}, {110, 95}, {-5, 88}}}},
+    };
+    for (const Case& c : cases) {
+        const AztecCore::Barcode::ModuleSamples s = AztecCore::Barcode::sampleModules(gray, c.SS, c.corners);
+        ASSERT_EQ(static_cast<int>(s.size()), c.SS) << c.what;
+        const double R = c.SS / 2;
+        using AztecCore::Math::PointF;
+        const auto t = AztecCore::Math::LinearAlgebra::calc4PointsTransformation(
+            PointF(-R, -R), PointF(R, -R), PointF(R, R), PointF(-R, R), c.corners.p[0], c.corners.p[1],
+            c.corners.p[2], c.corners.p[3]);
+        for (int x = 0; x < c.SS; ++x)
+            for (int y = 0; y < c.SS; ++y) {
+                const PointF m(x - R, y - R);
+                PointF p;
+                t.transform(&m, &p);
+                EXPECT_NEAR(s[static_cast<size_t>(x)][static_cast<size_t>(y)],
+                            AztecCore::Image::bilinearSample(cells, W, H, p.x, p.y), 1e-9)
+                    << c.what << " module " << x << ", " << y;
+            }
     }
 }
 

@@ -80,21 +80,34 @@ ModuleSamples sampleBoxes(const Image::GrayBuf& gray, int SS, const SymbolCorner
     const int R = SS / 2;
     const int w = std::min(window, R), n = 2 * w + 1;
     const double h = spread / 2;
+    // The mapping's products with a module column's and a module row's
+    // coordinates, each taken once instead of once per sample: the same
+    // products and sums as Transformation::transform, so the same samples.
+    // Nine samples a module also without a spread, all nine of its centre:
+    // their rounded mean is the sample every caller has always had.
+    const int k = 3;
+    const double offsets[3] = {-h, 0.0, h};
+    const size_t m = static_cast<size_t>(n) * static_cast<size_t>(k);
+    std::vector<double> ax(m), dx(m), gx(m), by(m), ey(m), hy(m);
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < k; ++j) {
+            const double v = (i - w) + offsets[j];
+            const size_t at = static_cast<size_t>(i) * static_cast<size_t>(k) + static_cast<size_t>(j);
+            ax[at] = t.a * v, dx[at] = t.d * v, gx[at] = t.g * v;
+            by[at] = t.b * v, ey[at] = t.e * v, hy[at] = t.h * v;
+        }
     ModuleSamples s(static_cast<size_t>(n), std::vector<double>(static_cast<size_t>(n)));
-    for (int x = R - w; x <= R + w; ++x)
-        for (int y = R - w; y <= R + w; ++y) {
+    for (int x = 0; x < n; ++x)
+        for (int y = 0; y < n; ++y) {
             double sum = 0;
-            int count = 0;
-            for (const double du : {-h, 0.0, h})
-                for (const double dv : {-h, 0.0, h}) {
-                    if (spread == 0 && (du != 0 || dv != 0)) continue;
-                    const PointF m(x - R + du, y - R + dv);
-                    PointF p;
-                    t.transform(&m, &p);
-                    sum += bilinear(cells, p.x, p.y);
-                    ++count;
+            for (int i = 0; i < k; ++i)
+                for (int j = 0; j < k; ++j) {
+                    const size_t u = static_cast<size_t>(x) * static_cast<size_t>(k) + static_cast<size_t>(i);
+                    const size_t v = static_cast<size_t>(y) * static_cast<size_t>(k) + static_cast<size_t>(j);
+                    const double d = gx[u] + hy[v] + 1.0;
+                    sum += bilinear(cells, (ax[u] + by[v] + t.c) / d, (dx[u] + ey[v] + t.f) / d);
                 }
-            s[static_cast<size_t>(x - R + w)][static_cast<size_t>(y - R + w)] = sum / count;
+            s[static_cast<size_t>(x)][static_cast<size_t>(y)] = sum / (k * k);
         }
     return s;
 }
