@@ -14,6 +14,7 @@
 #include "core/decoder/ModuleDecoding.h"
 #include "core/passes/small_modules/SmallLightOnDark.h"
 #include "core/passes/small_modules/SmallModulePass.h"
+#include "core/passes/tilted_and_bent/FollowedMappingPass.h"
 #include "core/decoder/VerificationMargin.h"
 #include "core/locate/VerifiedRead.h"
 
@@ -272,6 +273,13 @@ std::optional<Reading> readSmallLightOnDark(FrameState& f) {
     return readingOf(std::move(bytes), small, true);
 }
 
+// A mode message read, its data on no grid so far: the mapping followed out
+// from its bullseye (tilted and bent pages, cans).
+std::optional<Reading> readFollowed(FrameState& f) {
+    if (!f.found || !f.engine.gray) return std::nullopt;
+    return readingOf(readFollowedData(*f.engine.gray, f.record, f.budget()), f.record);
+}
+
 bool always(const PassSwitches&) { return true; }
 bool later(const PassSwitches& s) { return s.secondPass; }
 bool light(const PassSwitches& s) { return s.secondPass && s.lightPasses; }
@@ -293,6 +301,7 @@ const CameraPass table[] = {
     {"thermal-late", dotted, PassBudget::DataReads, readThermalLate},
     {"small-modules", small, PassBudget::DataReads, readSmallModules},
     {"small-light-on-dark", smallLight, PassBudget::DataReads, readSmallLightOnDark},
+    {"followed", later, PassBudget::DataReads, readFollowed},
 };
 
 }  // namespace
