@@ -18,7 +18,6 @@ namespace {
 using Math::PointF;
 
 constexpr int minSide = 15, maxSide = 151;
-constexpr int affineParams = 6;  // a..f: the plane mapping without perspective
 constexpr int planeParams = 8;
 constexpr int allParams = planeParams + 2 * ProjectiveMapping::bendTerms;
 // gray samples on the profile through the centres of the two modules
@@ -108,7 +107,7 @@ void differentiate(const ProjectiveMapping& m, double u, double v, Derivatives& 
 void addStep(ProjectiveMapping& m, const double* step, int params) {
     Math::Transformation& h = m.plane;
     double* plane[planeParams] = {&h.a, &h.b, &h.c, &h.d, &h.e, &h.f, &h.g, &h.h};
-    for (int k = 0; k < std::min(params, planeParams); ++k) *plane[k] += step[k];
+    for (int k = 0; k < planeParams; ++k) *plane[k] += step[k];
     if (params < allParams) return;
     for (int k = 0; k < ProjectiveMapping::bendTerms; ++k) {
         m.bendU[static_cast<size_t>(k)] += step[planeParams + k];
@@ -436,24 +435,6 @@ bool followFromBullseye(const Image::GrayBuf& gray, const BarCode& record, long 
     // the last step judged the mapping before it moved; one more look
     if (!follower.fitWindow(m, R, 1, m.bent ? allParams : planeParams)) return done(false);
     return done(true);
-}
-
-bool fitToBullseye(const Image::GrayBuf& gray, bool compact, const Math::Transformation& start,
-                   Math::Transformation& fitted, long long& samples) {
-    samples = 0;
-    if (!gray.isValid()) return false;
-    // the smallest symbol of the kind: only the bullseye's shades are used
-    Follower follower(gray, compact ? 15 : 19, compact, 1'000'000);
-    ProjectiveMapping m;
-    // the rings, then the mode ring with them; no perspective over so few
-    // modules
-    const bool ok = follower.start(start, m) &&
-                    follower.fitWindow(m, follower.bullseyeRadius(), finalIterations, affineParams) &&
-                    follower.fitWindow(m, follower.bullseyeRadius() + 1, iterationsPerWindow, affineParams);
-    samples = follower.samples();
-    if (!ok) return false;
-    fitted = m.plane;
-    return true;
 }
 
 std::vector<std::vector<double>> sampleUnder(const Image::GrayBuf& gray, int SS, const ProjectiveMapping& m) {

@@ -53,13 +53,6 @@ struct MappingFit {
 // No fit takes more than `maxSamples` gray samples: it stops early and fails.
 bool followFromBullseye(const Image::GrayBuf& gray, const BarCode& record, long long maxSamples, MappingFit& fit);
 
-// The plane mapping of a bullseye (module (0, 0) at its centre module)
-// fitted to the edges of its rings from `start`, which must place them
-// within about half a module. `samples` receives the gray samples taken.
-// False where the rings show no contrast or too few edges.
-bool fitToBullseye(const Image::GrayBuf& gray, bool compact, const Math::Transformation& start,
-                   Math::Transformation& fitted, long long& samples);
-
 // Gray levels [x][y] at the centres of the SS x SS modules under `m`
 // (x, y = u, v + SS / 2).
 std::vector<std::vector<double>> sampleUnder(const Image::GrayBuf& gray, int SS, const ProjectiveMapping& m);

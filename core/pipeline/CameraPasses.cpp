@@ -273,17 +273,11 @@ std::optional<Reading> readSmallLightOnDark(FrameState& f) {
     return readingOf(std::move(bytes), small, true);
 }
 
-// The mapping followed out from the bullseye (tilted and bent pages,
-// cans): a mode message read, its data on no grid so far; or a bullseye the
-// centre stage saw without reading its mode message, which on a steep
-// page is often not the one it kept.
+// A mode message read, its data on no grid so far: the mapping followed out
+// from its bullseye (tilted and bent pages, cans).
 std::optional<Reading> readFollowed(FrameState& f) {
-    if (!f.engine.gray) return std::nullopt;
-    if (f.found) return readingOf(readFollowedData(*f.engine.gray, f.record, f.budget()), f.record);
-    if (f.record.subtype == AztecNone) return std::nullopt;
-    BarCode steep;
-    Bytes bytes = readSteepSymbol(f.engine, steep, f.budget());
-    return readingOf(std::move(bytes), steep);
+    if (!f.found || !f.engine.gray) return std::nullopt;
+    return readingOf(readFollowedData(*f.engine.gray, f.record, f.budget()), f.record);
 }
 
 bool always(const PassSwitches&) { return true; }

@@ -4,9 +4,7 @@
 // full-range symbols turned steeply away (45-55 degrees) or wrapped round a
 // cylinder (60-90 degrees of arc, where the plane mapping alone is modules
 // off at the sides) sample without a module error and decode to the
-// encoded bytes without a correction. Steep bullseyes measured by rays
-// from a centre a pixel or two off give a mapping within a fraction of a
-// module of the true one. Frames without a symbol give no fit.
+// encoded bytes without a correction. Frames without a symbol give no fit.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -17,7 +15,6 @@
 #include "core/decoder/ModuleDecoding.h"
 #include "core/image/GrayBuf.h"
 #include "core/locate/ProjectiveMapping.h"
-#include "core/locate/RayBullseye.h"
 #include "core/math/LinearAlgebra.h"
 #include "core/passes/refit/GridRefit.h"
 #include "tests/support/FrameRenderer.h"
@@ -148,56 +145,6 @@ TEST(ProjectiveMapping, RefusesWhatItCannotFollow) {
     bad = record;
     bad.moduleMapping.a = bad.moduleMapping.b = bad.moduleMapping.d = bad.moduleMapping.e = 0;  // no module size
     EXPECT_FALSE(AztecCore::Barcode::followFromBullseye(gray, bad, 8'000'000, fit));
-}
-
-TEST(RayBullseye, SteepBullseyesFromACentreOffTheirMiddle) {
-    struct Case {
-        int sizeOption;
-        Pose pose;
-        double offX, offY;  // pixels from the true centre
-    };
-    const Case cases[] = {
-        {2, {5, 0, 55, 0, 0}, 0.8, -0.6},   {6, {6, 35, 50, 20, 0}, -1.2, 0.5}, {9, {4, 70, -30, 50, 0}, 0.4, 1.0},
-        {3, {3.5, 15, 0, 0, 0}, 0, 0},      {12, {5, 160, 40, -40, 0}, -0.5, -0.9},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE("size " + std::to_string(c.sizeOption) + ", tilt " + std::to_string(c.pose.tiltX) + "/" +
-                     std::to_string(c.pose.tiltY));
-        const vorlix_test::ModuleMatrix m = vorlix_test::encodeAztec("RAYS " + std::to_string(c.sizeOption), c.sizeOption);
-        ASSERT_FALSE(m.empty());
-        const vorlix_test::RenderOptions o = renderOptions(m, c.pose);
-        const std::vector<uint8_t> frame = vorlix_test::renderFrame(m, o);
-        const AztecCore::Image::GrayBuf gray(frame.data(), o.width, o.height);
-        const PointF centre = imageOf(m, o, 0, 0);
-        AztecCore::Math::Transformation t;
-        ASSERT_TRUE(AztecCore::Barcode::bullseyeFromRays(gray, PointF(centre.x + c.offX, centre.y + c.offY),
-                                                         o.width / 4.0, t));
-        // the mapping may turn or mirror the symbol (the ring is read in
-        // every orientation), so each of its points must land on the true
-        // image of some module point of the same ring
-        const double moduleArea = std::fabs(t.a * t.e - t.b * t.d);
-        EXPECT_NEAR(std::sqrt(moduleArea), c.pose.moduleSize * std::sqrt(std::cos(c.pose.tiltX * M_PI / 180) *
-                                                                         std::cos(c.pose.tiltY * M_PI / 180)),
-                    0.25 * c.pose.moduleSize);
-        for (const auto& q : {PointF(0, 0), PointF(3.5, 3.5), PointF(-3.5, 3.5), PointF(3.5, -3.5), PointF(-3.5, -3.5)}) {
-            PointF p;
-            t.transform(&q, &p);
-            double nearest = 1e9;
-            for (const double su : {-1.0, 1.0})
-                for (const double sv : {-1.0, 1.0})
-                    for (const bool swap : {false, true}) {
-                        const PointF truth = swap ? imageOf(m, o, sv * q.y, su * q.x) : imageOf(m, o, su * q.x, sv * q.y);
-                        nearest = std::min(nearest, std::hypot(truth.x - p.x, truth.y - p.y));
-                    }
-            EXPECT_LT(nearest, 0.35 * c.pose.moduleSize) << "module point " << q.x << ", " << q.y;
-        }
-    }
-    // nothing to measure: a light frame, a centre that is not finite
-    const std::vector<uint8_t> blank(300 * 300, 200);
-    const AztecCore::Image::GrayBuf empty(blank.data(), 300, 300);
-    AztecCore::Math::Transformation t;
-    EXPECT_FALSE(AztecCore::Barcode::bullseyeFromRays(empty, PointF(150, 150), 60, t));
-    EXPECT_FALSE(AztecCore::Barcode::bullseyeFromRays(empty, PointF(std::nan(""), 150), 60, t));
 }
 
 }  // namespace

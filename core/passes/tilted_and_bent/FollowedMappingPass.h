@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "core/image/GrayBuf.h"
-#include "core/locate/BarCodeReader.h"
 #include "core/record/BarCode.h"
 #include "core/record/DecodeBudget.h"
 
@@ -23,15 +22,6 @@ namespace Barcode {
 // while its budget for fits allows one.
 std::unique_ptr<std::vector<unsigned char>> readFollowedData(const Image::GrayBuf& gray, const BarCode& record,
                                                              DecodeBudget* budget = nullptr);
-
-// A symbol whose bullseye the centre stage did not read, seen steeply: the
-// likeliest ring structures of the frame measured by rays from their
-// centres (RayBullseye.h), the mapping fitted to the rings' edges, the mode
-// message read under it and the data as readFollowedData reads it. New
-// bytes or null; on success `read` describes the symbol. The engine lends
-// its frame and scratch.
-std::unique_ptr<std::vector<unsigned char>> readSteepSymbol(BarCodeReader& engine, BarCode& read,
-                                                            DecodeBudget* budget = nullptr);
 
 }  // namespace Barcode
 }  // namespace AztecCore
