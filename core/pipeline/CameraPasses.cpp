@@ -14,6 +14,7 @@
 #include "core/decoder/ModuleDecoding.h"
 #include "core/passes/small_modules/SmallLightOnDark.h"
 #include "core/passes/small_modules/SmallModulePass.h"
+#include "core/passes/tilted_and_bent/FollowedMappingPass.h"
 #include "core/passes/whole_frame/WholeFramePass.h"
 #include "core/decoder/VerificationMargin.h"
 #include "core/locate/VerifiedRead.h"
@@ -266,6 +267,13 @@ std::optional<Reading> readSmallLightOnDark(FrameState& f) {
     return readingOf(std::move(bytes), small, true);
 }
 
+// A mode message read, its data on no grid so far: the mapping followed out
+// from its bullseye (tilted and bent pages, cans).
+std::optional<Reading> readFollowed(FrameState& f) {
+    if (!f.found || !f.engine.frame()) return std::nullopt;
+    return readingOf(readFollowedData(*f.engine.frame(), f.record, f.budget()), f.record);
+}
+
 // Small modules anywhere in the frame, on enlarged windows.
 std::optional<Reading> readWholeFrame(FrameState& f) {
     if (!f.engine.frame()) return std::nullopt;
@@ -295,6 +303,7 @@ const CameraPass table[] = {
     {"thermal-late", dotted, PassBudget::DataReads, readThermalLate},
     {"small-modules", small, PassBudget::DataReads, readSmallModules},
     {"small-light-on-dark", smallLight, PassBudget::DataReads, readSmallLightOnDark},
+    {"followed", later, PassBudget::DataReads, readFollowed},
     {"whole-frame", small, PassBudget::DataReads, readWholeFrame},
 };
 
