@@ -131,7 +131,7 @@ int knownShade(int u, int v, bool compact, int reach) {
 class Follower {
 public:
     Follower(const Image::GrayBuf& gray, int SS, bool compact, long long maxSamples)
-        : cells(gray), SS(SS), R(SS / 2), compact(compact), maxSamples(maxSamples) {}
+        : cells(gray), R(SS / 2), compact(compact), maxSamples(maxSamples) {}
 
     bool start(const Math::Transformation& bullseye, ProjectiveMapping& m);
     // Iterations over the window of modules up to `w` from the centre; false
@@ -155,7 +155,7 @@ private:
                     double& offset);
 
     Image::GrayCells cells;
-    int SS, R;
+    int R;
     bool compact;
     long long maxSamples;
     long long taken = 0;
