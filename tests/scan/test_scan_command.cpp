@@ -19,6 +19,7 @@
 #include "tests/support/SymbolSheet.h"
 #include "tests/support/ZintSymbol.h"
 #include "tools/ScanCommand.h"
+#include "tools/annotate/PngWrite.h"
 
 namespace {
 
@@ -322,6 +323,13 @@ TEST(ScanCommand, AnnotateWritesThePictureAndChangesNothingRead) {
     const Outcome plain = scan({"-"}, frame);
     const std::string png = ::testing::TempDir() + "scan-annotated.png";
     const Outcome drawn = scan({"--annotate", png, "-"}, frame);
+    if (!VorlixScan::Annotate::canWritePng()) {
+        // built without libpng (a cross build): still reads, and says why it drew nothing
+        EXPECT_EQ(drawn.code, ScanCommand::kExitBadInput);
+        EXPECT_EQ(drawn.out, plain.out);
+        EXPECT_NE(drawn.err.find("libpng"), std::string::npos) << drawn.err;
+        return;
+    }
     EXPECT_EQ(drawn.code, plain.code);
     EXPECT_EQ(drawn.out, plain.out);
     EXPECT_TRUE(std::filesystem::file_size(png) > 100);
