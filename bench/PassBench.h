@@ -34,6 +34,25 @@ inline std::vector<GrayFrame> corpusFrames(const char* category, int seed, int c
     return frames;
 }
 
+// bench_recognize's mix of frames without a symbol: up to 12 of each
+// no-symbol category of the corpus at seed 3, of exactly width x height.
+inline std::vector<GrayFrame> emptyMix(int width, int height) {
+    constexpr int kPerKind = 12;
+    const vorlix_eval::EvalCorpus corpus(3);
+    std::vector<GrayFrame> frames;
+    for (int c = 0; c < static_cast<int>(vorlix_eval::EvalCorpus::categories().size()); ++c) {
+        if (vorlix_eval::EvalCorpus::hasAztec(c)) continue;
+        int kept = 0;
+        for (int i = 0; kept < kPerKind && i < 40 * kPerKind; ++i) {
+            vorlix_eval::Frame f = corpus.makeFrame(c, i);
+            if (f.width != width || f.height != height) continue;
+            frames.push_back({f.width, f.height, std::move(f.pixels)});
+            ++kept;
+        }
+    }
+    return frames;
+}
+
 // How many of `frames` read, each by a fresh processor that `configure`
 // (a callable taking ImageProcessor&) has set up.
 template <class Configure>

@@ -18,35 +18,7 @@ namespace {
 
 using vorlix_bench::GrayFrame;
 
-constexpr int kEmptySeed = 3;  // bench_recognize's
-constexpr int kPerKind = 12;
-
-std::vector<GrayFrame> emptyMix(int width, int height) {
-    const vorlix_eval::EvalCorpus corpus(kEmptySeed);
-    std::vector<GrayFrame> frames;
-    for (int c = 0; c < static_cast<int>(vorlix_eval::EvalCorpus::categories().size()); ++c) {
-        if (vorlix_eval::EvalCorpus::hasAztec(c)) continue;
-        int kept = 0;
-        for (int i = 0; kept < kPerKind && i < 40 * kPerKind; ++i) {
-            vorlix_eval::Frame f = corpus.makeFrame(c, i);
-            if (f.width != width || f.height != height) continue;
-            frames.push_back({f.width, f.height, std::move(f.pixels)});
-            ++kept;
-        }
-    }
-    return frames;
-}
-
-std::vector<GrayFrame> lightOnDarkFrames() {
-    std::vector<GrayFrame> frames;
-    const int c = vorlix_eval::EvalCorpus::findCategory("light on dark, 2-3 px");
-    const vorlix_eval::EvalCorpus corpus(1);
-    for (int i = 0; c >= 0 && i < 72; ++i) {
-        vorlix_eval::Frame f = corpus.makeFrame(c, i);
-        frames.push_back({f.width, f.height, std::move(f.pixels)});
-    }
-    return frames;
-}
+using vorlix_bench::emptyMix;
 
 void timePass(benchmark::State& state, const std::vector<GrayFrame>& frames) {
     int read = 0;
@@ -73,7 +45,7 @@ void BM_empty(benchmark::State& state, int width, int height) {
 }
 
 void BM_lightOnDark(benchmark::State& state) {
-    static const std::vector<GrayFrame> frames = lightOnDarkFrames();
+    static const std::vector<GrayFrame> frames = vorlix_bench::corpusFrames("light on dark, 2-3 px", 1, 72);
     timePass(state, frames);
 }
 

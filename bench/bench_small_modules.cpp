@@ -17,24 +17,7 @@ namespace {
 using AztecCore::Barcode::ImageProcessor;
 using vorlix_bench::GrayFrame;
 
-constexpr int kEmptySeed = 3;  // bench_recognize's
-constexpr int kPerKind = 12;
-
-std::vector<GrayFrame> emptyMix(int width, int height) {
-    const vorlix_eval::EvalCorpus corpus(kEmptySeed);
-    std::vector<GrayFrame> frames;
-    for (int c = 0; c < static_cast<int>(vorlix_eval::EvalCorpus::categories().size()); ++c) {
-        if (vorlix_eval::EvalCorpus::hasAztec(c)) continue;
-        int kept = 0;
-        for (int i = 0; kept < kPerKind && i < 40 * kPerKind; ++i) {
-            vorlix_eval::Frame f = corpus.makeFrame(c, i);
-            if (f.width != width || f.height != height) continue;
-            frames.push_back({f.width, f.height, std::move(f.pixels)});
-            ++kept;
-        }
-    }
-    return frames;
-}
+using vorlix_bench::emptyMix;
 
 // Frames of the 2-3 px category (seeds 1-3) that read with the pass and not without it.
 std::vector<GrayFrame> onlyThisPassReads() {
