@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "core/passes/refit/GridRefit.h"
+#include "core/record/SymbolCorners.h"
 
 namespace AztecCore {
 namespace Barcode {
